@@ -102,6 +102,8 @@ struct AudioServer::Impl {
     AudioBackend backend = AudioBackend::Null;
     int sampleRate = 0;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    bool canSpatializeStereo =
+        false; // AL_SOFT_source_spatialize: stereo clips can be placed in the world too
 
     std::vector<Clip> clips;
     std::vector<uint32_t> freeClips;
@@ -213,6 +215,10 @@ struct AudioServer::Impl {
         }
         alSourcei(s.al, AL_SOURCE_RELATIVE, s.spatial ? AL_FALSE : AL_TRUE);
         alSourcefv(s.al, AL_POSITION, p);
+        // OpenAL places only mono clips by default; a spatial source plays a stereo clip as a point too.
+        if (canSpatializeStereo) {
+            alSourcei(s.al, AL_SOURCE_SPATIALIZE_SOFT, s.spatial ? AL_TRUE : AL_FALSE);
+        }
     }
 
     void Detach(Source& s) {
@@ -266,6 +272,7 @@ AudioServer::AudioServer(const AudioServerOptions& options) : impl_(std::make_un
     }
     m.Bind();
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    m.canSpatializeStereo = alIsExtensionPresent("AL_SOFT_source_spatialize");
 }
 
 AudioServer::~AudioServer() {
@@ -403,6 +410,7 @@ AudioSourceId AudioServer::CreateSource() {
     if (al) {
         alSourcef(al, AL_REFERENCE_DISTANCE, s.minDistance);
         alSourcef(al, AL_MAX_DISTANCE, s.maxDistance);
+        m.PushPlacement(s);
     }
     return {index, s.generation};
 }

@@ -122,6 +122,26 @@ TEST_F(AudioServerTest, GainFallsBeyondTheMinimumDistanceAndStopsAtTheMaximum) {
     EXPECT_NEAR(PlayAndMeasure(capped), tenRadiiAway, 0.05f * tenRadiiAway);
 }
 
+TEST_F(AudioServerTest, StereoClipOnASpatialSourceIsPlacedLikeAMonoOne) {
+    std::vector<int16_t> stereo;
+    for (int16_t v : SineSamples(500, 1.0f)) {
+        stereo.insert(stereo.end(), {v, v});
+    }
+    AudioClipId clip = server.CreateClip("stereo", stereo, 2, kRate);
+    auto measure = [&](const Vec3& position) {
+        AudioSourceId s = Tone(position, 10);
+        server.SetClip(s, clip);
+        server.Play(s);
+        std::vector<float> mix = Render(server, 0.25f);
+        server.ReleaseSource(s);
+        return mix;
+    };
+    std::vector<float> near = measure({0, 0, 5});
+    std::vector<float> farRight = measure({1000, 0, 0});
+    EXPECT_NEAR(Rms(farRight) / Rms(near), 0.01f, 0.005f);
+    EXPECT_GT(Rms(farRight, 1), 1.5f * Rms(farRight, 0));
+}
+
 TEST_F(AudioServerTest, FlatSourceIgnoresDistanceAndDirection) {
     float near = PlayAndMeasure(Tone({0, 0, 5}));
     AudioSourceId flat = Tone({3000, 0, 0}, 1.0f);
