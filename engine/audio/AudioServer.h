@@ -18,6 +18,7 @@ namespace engine {
 struct AudioClipId {
     uint32_t index = 0;      // slot in the server's clip table
     uint32_t generation = 0; // 0 for no clip; changes each time the slot is reused
+    // True when the handle names a clip (which may since have been released).
     explicit operator bool() const { return generation != 0; }
     constexpr bool operator==(const AudioClipId&) const = default;
 };
@@ -26,6 +27,7 @@ struct AudioClipId {
 struct AudioSourceId {
     uint32_t index = 0;      // slot in the server's source table
     uint32_t generation = 0; // 0 for no source; changes each time the slot is reused
+    // True when the handle names a source (which may since have been released).
     explicit operator bool() const { return generation != 0; }
     constexpr bool operator==(const AudioSourceId&) const = default;
 };
@@ -55,7 +57,10 @@ struct AudioServerOptions {
 
 class AudioServer {
 public:
+    // Opens the preferred output, falling back as described above; logs a line saying which when it falls
+    // back.
     explicit AudioServer(const AudioServerOptions& options = {});
+    // Frees every source and clip and closes the output.
     ~AudioServer();
     AudioServer(const AudioServer&) = delete;
     AudioServer& operator=(const AudioServer&) = delete;
