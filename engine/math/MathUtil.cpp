@@ -11,14 +11,18 @@ float Repeat(float v, float length) {
     return r >= length ? 0.0f : r;
 }
 
-float Repeat360(float deg) { return Repeat(deg, 360.0f); }
+float Repeat360(float deg) {
+    return Repeat(deg, 360.0f);
+}
 
 float DeltaAngle(float a, float b) {
     float d = Repeat(b - a, 360.0f);
     return d > 180.0f ? d - 360.0f : d;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float MoveTowards(float v, float target, float maxDelta) {
     if (std::fabs(target - v) <= maxDelta) {
@@ -98,6 +102,8 @@ Vec3 Vec3::Project(const Vec3& v, const Vec3& onNormal) {
     return s < 1e-12f ? Vec3::Zero() : onNormal * (Dot(v, onNormal) / s);
 }
 
-Vec3 Vec3::ProjectOnPlane(const Vec3& v, const Vec3& planeNormal) { return v - Project(v, planeNormal); }
+Vec3 Vec3::ProjectOnPlane(const Vec3& v, const Vec3& planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
 } // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
-// Rotations as unit quaternions. A positive turn about z carries +x towards +y, about x carries +y towards +z,
-// about y carries +z towards +x. Euler angles (x, y, z) mean: turn about z by z, then about x by x, then about
-// y by y, all in the parent's axes, so y is the heading, x the pitch (positive nose down) and z the bank.
+// Rotations as unit quaternions. A positive turn about z carries +x towards +y, about x carries +y towards
+// +z, about y carries +z towards +x. Euler angles (x, y, z) mean: turn about z by z, then about x by x, then
+// about y by y, all in the parent's axes, so y is the heading, x the pitch (positive nose down) and z the
+// bank.
 
 #include "engine/math/Vector.h"
 
@@ -33,7 +34,9 @@ struct Quat {
     static Quat RotateTowards(const Quat& from, const Quat& to, float maxDeg);
     // Angle between two rotations, degrees in [0, 180].
     static float Angle(const Quat& a, const Quat& b);
-    static constexpr float Dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr float Dot(const Quat& a, const Quat& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
 
     // Euler angles in degrees, each in [0, 360).
     Vec3 EulerAngles() const;

@@ -40,8 +40,8 @@ TEST(QuatConventions, EulerAnglesRoundTripIntoZeroTo360) {
         Vec3 out;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},       {{10, 20, 30}, {10, 20, 30}},   {{-10, -20, -30}, {350, 340, 330}},
-        {{0, 370, 0}, {0, 10, 0}},    {{45, 270, 300}, {45, 270, 300}}, {{-89, 0, 0}, {271, 0, 0}},
+        {{0, 0, 0}, {0, 0, 0}},    {{10, 20, 30}, {10, 20, 30}},     {{-10, -20, -30}, {350, 340, 330}},
+        {{0, 370, 0}, {0, 10, 0}}, {{45, 270, 300}, {45, 270, 300}}, {{-89, 0, 0}, {271, 0, 0}},
     };
     for (const Case& c : cases) {
         Vec3 e = Quat::Euler(c.in).EulerAngles();
@@ -78,8 +78,9 @@ TEST(QuatHelpers, LookFromToAndSlerp) {
     Quat half = Quat::Slerp(Quat::Identity(), Quat::Euler(0, 90, 0), 0.5f);
     EXPECT_NEAR(half.EulerAngles().y, 45, 1e-3f);
     EXPECT_NEAR(Quat::Angle(Quat::Identity(), Quat::Euler(0, 90, 0)), 90, 1e-3f);
-    EXPECT_NEAR(Quat::Angle(Quat::Identity(), Quat::RotateTowards(Quat::Identity(), Quat::Euler(0, 90, 0), 10)),
-                10, 1e-3f);
+    EXPECT_NEAR(
+        Quat::Angle(Quat::Identity(), Quat::RotateTowards(Quat::Identity(), Quat::Euler(0, 90, 0), 10)), 10,
+        1e-3f);
 }
 
 TEST(Scalars, AnglesClampsAndApproximately) {

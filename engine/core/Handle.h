@@ -1,0 +1,81 @@
+#pragma once
+// Weak handles: every object and component gets a slot in one table with a generation count, so a reference
+// to something destroyed reads as null instead of dangling.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class EngineObject;
+
+struct HandleId {
+    uint32_t index = 0;      // slot in the table; 0 is never used
+    uint32_t generation = 0; // the slot's generation when the handle was made
+    constexpr bool operator==(const HandleId&) const = default;
+};
+
+class HandleTable {
+public:
+    static HandleId Register(EngineObject* target);
+    static void Release(HandleId id);
+    // The live target, or null once it was released.
+    static EngineObject* Resolve(HandleId id) {
+        auto& slots = Slots();
+        if (id.index == 0 || id.index >= slots.size()) {
+            return nullptr;
+        }
+        const Slot& s = slots[id.index];
+        return s.generation == id.generation ? s.target : nullptr;
+    }
+    // Number of live handles; for leak checks in tests.
+    static size_t LiveCount();
+
+private:
+    struct Slot {
+        EngineObject* target = nullptr;
+        uint32_t generation = 1;
+    };
+    static std::vector<Slot>& Slots();
+};
+
+// Base of everything a handle can point at: scene objects and components.
+class EngineObject {
+public:
+    EngineObject() : handle_(HandleTable::Register(this)) {}
+    EngineObject(const EngineObject&) = delete;
+    EngineObject& operator=(const EngineObject&) = delete;
+    virtual ~EngineObject() { HandleTable::Release(handle_); }
+
+    HandleId handle() const { return handle_; }
+    // Stable id for logs and dumps, unique while the process runs.
+    uint32_t instanceId() const { return handle_.index; }
+
+private:
+    HandleId handle_;
+};
+
+// A weak reference to an object or component of type T. Null when empty or when the target is gone.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : id_(target ? static_cast<const EngineObject*>(target)->handle() : HandleId{}) {}
+    template <class U>
+    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+
+    T* Get() const { return static_cast<T*>(HandleTable::Resolve(id_)); }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& o) const { return Get() == o.Get(); }
+    bool operator==(const T* p) const { return Get() == p; }
+    HandleId id() const { return id_; }
+
+private:
+    HandleId id_;
+};
+
+} // namespace engine

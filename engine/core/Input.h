@@ -1,0 +1,139 @@
+#pragma once
+// One input service read by all game code: keys, mouse, touches, device tilt and named axes. Backends (the
+// window, the headless runner's script) queue events; Refresh publishes them at the start of each frame, so
+// that down and up edges last exactly one frame.
+
+#include "engine/math/MathUtil.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;   // stable while the finger stays down
+    Vec2 position;      // pixels from the bottom-left corner
+    Vec2 deltaPosition; // pixels moved since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// How a named axis is made from keys, mouse motion or an analog source.
+struct AxisBinding {
+    std::string name;                  // "Roll", "Mouse X", ...
+    std::vector<std::string> positive; // keys that push towards +1
+    std::vector<std::string> negative; // keys that push towards -1
+    std::string analog;                // analog source ("mouse x", "mouse y", "gamepad leftx", ...) or empty
+    float sensitivity = 3;             // keys: units per second towards the target; mouse: value per pixel
+    float gravity = 3;                 // keys: units per second back to 0 when released
+    float dead = 0.001f;               // analog values below this read 0
+    bool snap = true;                  // keys: pressing the opposite way jumps through 0 at once
+    bool invert = false;               // flips the sign
+};
+
+class InputState {
+public:
+    InputState();
+
+    // Keys by name: "a".."z", "0".."9", "up", "down", "left", "right", "space", "escape", "return", "left
+    // shift", "f1".."f12", ...
+    bool GetKey(std::string_view key) const;
+    bool GetKeyDown(std::string_view key) const;
+    bool GetKeyUp(std::string_view key) const;
+    // True when any key is held.
+    bool anyKey() const { return !held_.empty(); }
+
+    // Mouse position in pixels from the bottom-left corner.
+    Vec2 mousePosition() const { return mousePosition_; }
+    // Pixels moved since the last frame.
+    Vec2 mouseDelta() const { return mouseDelta_; }
+    // Buttons: 0 left, 1 right, 2 middle.
+    bool GetMouseButton(int button) const;
+    bool GetMouseButtonDown(int button) const;
+    bool GetMouseButtonUp(int button) const;
+    // Wheel notches this frame, positive away from the user.
+    float mouseScroll() const { return scroll_; }
+
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& GetTouch(int index) const { return touches_[static_cast<size_t>(index)]; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    bool touchSupported() const { return touchSupported_; }
+
+    // Device acceleration in g (x right, y up, z out of the screen); (0, -1, 0) for a device held upright.
+    Vec3 acceleration() const { return acceleration_; }
+
+    // Smoothed value of a named axis in [-1, 1] (mouse axes may exceed it); 0 and an error line for an
+    // unknown name.
+    float GetAxis(std::string_view name) const;
+    // The same without key smoothing: -1, 0 or 1 for keys.
+    float GetAxisRaw(std::string_view name) const;
+    bool HasAxis(std::string_view name) const { return axes_.count(std::string(name)) != 0; }
+    void SetAxis(AxisBinding binding);
+    void ClearAxes() { axes_.clear(); }
+
+    // Backends.
+    void QueueKey(std::string key, bool down);
+    void QueueMouseMove(Vec2 position);
+    void QueueMouseButton(int button, bool down);
+    void QueueScroll(float notches);
+    void QueueTouch(int fingerId, Vec2 position, TouchPhase phase);
+    void SetAcceleration(Vec3 g) { acceleration_ = g; }
+    // An analog source such as a gamepad stick, -1 to 1.
+    void SetAnalog(std::string source, float value);
+    void SetTouchSupported(bool on) { touchSupported_ = on; }
+    // Publishes queued events as this frame's state; dt is the frame's unscaled length in seconds.
+    void Refresh(float dt);
+    // Forgets every held key, button and touch (focus lost).
+    void ReleaseAll();
+
+private:
+    struct Event {
+        enum Kind { Key, MouseMove, MouseButton, Scroll, TouchEvent } kind = Key;
+        std::string key;
+        Vec2 position;
+        int index = 0;
+        bool down = false;
+        TouchPhase phase = TouchPhase::Began;
+        float amount = 0;
+    };
+    struct AxisState {
+        AxisBinding binding;
+        float value = 0;
+    };
+    float RawValue(const AxisBinding& b) const;
+
+    std::vector<Event> queue_;
+    std::unordered_set<std::string> held_, down_, up_;
+    bool buttons_[3] = {}, buttonsDown_[3] = {}, buttonsUp_[3] = {};
+    Vec2 mousePosition_, mouseDelta_, pendingMouse_;
+    bool mouseMoved_ = false;
+    float scroll_ = 0, pendingScroll_ = 0;
+    std::vector<Touch> touches_;
+    bool touchSupported_ = false;
+    Vec3 acceleration_{0, -1, 0};
+    std::unordered_map<std::string, float> analog_;
+    std::unordered_map<std::string, AxisState> axes_;
+};
+
+// Static access to the current world's input, for game code.
+class Input {
+public:
+    static bool GetKey(std::string_view key);
+    static bool GetKeyDown(std::string_view key);
+    static bool GetKeyUp(std::string_view key);
+    static Vec2 mousePosition();
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static int touchCount();
+    static const Touch& GetTouch(int index);
+    static Vec3 acceleration();
+    static float GetAxis(std::string_view name);
+    static float GetAxisRaw(std::string_view name);
+};
+
+} // namespace engine

@@ -1,0 +1,236 @@
+#pragma once
+// The world: every live object, the scenes, the clock and the frame loop.
+//
+// One frame, in order: input refresh; physics steps at the fixed step (each: Start of new behaviours,
+// FixedUpdate, the physics system, routines waiting for the step); Start of new behaviours; Update; due
+// deferred calls and routines; LateUpdate; systems after LateUpdate; the render pass and OnGUI; end-of-frame
+// routines; systems at end of frame; destruction of everything destroyed during the frame.
+
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world game code runs in (the most recently created one that is still alive).
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // Objects.
+    // A new active object at the root of the active scene, or under parent.
+    Object* CreateObject(std::string name, Transform* parent = nullptr);
+    // A template object kept outside every scene: never active, never updated, found by no lookup.
+    Object* CreateTemplate(std::string name);
+    // Deep copy of an object tree (a template or a live object, active or not). References inside the copied
+    // tree are re-pointed to the copies. A copied root is named name + "(Clone)" and placed under parent (or
+    // at the root of the active scene).
+    Object* Instantiate(const Object& original, Transform* parent = nullptr);
+    Object* Instantiate(const Object& original, const Vec3& position, const Quat& rotation,
+                        Transform* parent = nullptr);
+    // Destroys an object (with its children) or a component at the end of the frame, or after delay seconds
+    // of game time.
+    void Destroy(EngineObject* target, float delay = 0);
+    // Destroys at once. For loaders and teardown; game code uses Destroy.
+    void DestroyImmediate(EngineObject* target);
+    // Keeps a root object (and its children) alive across scene loads.
+    void DontDestroyOnLoad(Object* object);
+
+    // Lookups.
+    // The first component of the type (or a subtype) on an active object, in creation order.
+    Component* FindObjectOfType(const TypeInfo& type) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        return static_cast<T*>(FindObjectOfType(T::StaticType()));
+    }
+    std::vector<Component*> FindObjectsOfType(const TypeInfo& type) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : FindObjectsOfType(T::StaticType())) {
+            out.push_back(static_cast<T*>(c));
+        }
+        return out;
+    }
+    // An active object by name, or by a path of names from a root ("Menu/Panel/Button").
+    Object* Find(std::string_view nameOrPath) const;
+    // Any object by name, active or not (templates excluded).
+    Object* FindIncludingInactive(std::string_view name) const;
+    // The first active object with the tag.
+    Object* FindWithTag(std::string_view tag) const;
+    std::vector<Object*> FindGameObjectsWithTag(std::string_view tag) const;
+
+    // Scenes.
+    Scene& CreateScene(std::string name, int buildIndex = -1);
+    Scene* activeScene() const { return activeScene_; }
+    void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+    // Destroys every object of the scene and removes it.
+    void UnloadScene(Scene& scene);
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    // The scene that holds objects kept across loads.
+    Scene& survivorsScene() { return *survivors_; }
+
+    // The frame loop.
+    // Runs one frame that lasted unscaledDt seconds of wall-clock time.
+    void Frame(float unscaledDt);
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    InputState& input() { return input_; }
+    Random& random() { return Random::Global(); }
+
+    // Systems, created on first use and kept for the world's life.
+    template <class T>
+    T& GetSystem() {
+        auto it = systemIndex_.find(typeid(T));
+        if (it != systemIndex_.end()) {
+            return *static_cast<T*>(it->second);
+        }
+        auto owned = std::make_unique<T>(*this);
+        T* raw = owned.get();
+        AddSystem(std::move(owned), typeid(T));
+        return *raw;
+    }
+    template <class T>
+    T* FindSystem() const {
+        auto it = systemIndex_.find(typeid(T));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Deferred calls by method name (Behaviour::Invoke and friends use these).
+    void ScheduleInvoke(Behaviour& owner, uint32_t method, float delay, float rate);
+    void CancelInvokes(const Behaviour& owner, uint32_t method);    // method 0: all
+    bool HasInvokes(const Behaviour& owner, uint32_t method) const; // method 0: any
+
+    // Routines (Behaviour::StartCoroutine and friends use these).
+    RoutineHandle StartRoutine(Behaviour& owner, Routine::Handle h);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutines(const Behaviour& owner);
+    size_t routineCount() const;
+
+    // Number of live objects in scenes (templates excluded).
+    size_t objectCount() const { return objectCount_; }
+
+private:
+    friend class Object;
+    friend class Behaviour;
+    friend class Transform;
+
+    struct HookEntry {
+        Component* component;
+        void (*fn)(Component*);
+    };
+    struct HookList {
+        int slot; // which of a behaviour's hookSlot_ entries this list uses
+        std::vector<HookEntry> entries;
+        size_t removed = 0; // entries nulled since the last compaction
+    };
+    struct Invocation {
+        double due;
+        uint64_t seq;
+        Ref<Behaviour> owner;
+        uint32_t method;
+        float rate;
+        bool cancelled;
+    };
+    struct InvocationOrder {
+        bool operator()(const Invocation* a, const Invocation* b) const {
+            return a->due != b->due ? a->due > b->due : a->seq > b->seq;
+        }
+    };
+    struct RoutineEntry {
+        uint32_t id;
+        Ref<Behaviour> owner;
+        Routine::Handle handle;
+        WaitKind wait;
+        double due;       // for Seconds (game time) and Realtime (unscaled time)
+        uint32_t waitFor; // routine id for Routine and Child
+        int frame;        // frame count when it last suspended
+        uint32_t parent;  // routine waiting for this one as a child, 0 for none
+        bool dead;
+    };
+    struct PendingDestroy {
+        double due;
+        Ref<EngineObject> target;
+    };
+
+    Object* NewObject(Scene* scene, std::string name);
+    void AddSystem(std::unique_ptr<System> system, std::type_index type);
+    // Name and tag indexes of scene objects.
+    void IndexObject(Object* o);
+    void UnindexObject(Object* o);
+    void IndexComponent(Component* c);
+    void UnindexComponent(Component* c);
+    // Awake, OnEnable and hook lists for components that became live or stopped being live.
+    void ActivateComponent(Component* c);
+    void SetLive(Behaviour* b, bool live);
+    void ActivateTree(Object* root);
+    void RemoveHooks(Component* c);
+    void AddHook(HookList& list, Component* c, void (*fn)(Component*));
+    void RunHooks(HookList& list);
+    void RunPendingStarts();
+    void RunInvokes();
+    // Resumes routines whose wait is over; phase is NextFrame (after Update), FixedUpdate or EndOfFrame.
+    void ResumeRoutines(WaitKind phase);
+    void ResumeAt(size_t index);
+    uint32_t AddRoutine(Behaviour& owner, Routine::Handle h, uint32_t parent);
+    void CompactRoutines();
+    void ProcessDestroys();
+    void DestroyNow(Object* o);
+    void DestroyComponentNow(Component* c);
+    void DetachFromScene(Object* o);
+    Object* CloneTree(const Object& src, Scene* scene,
+                      std::unordered_map<const EngineObject*, EngineObject*>& map,
+                      std::vector<std::pair<const Component*, Component*>>& pairs);
+
+    static World* current_;
+    World* previous_;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* survivors_ = nullptr;
+    std::vector<std::unique_ptr<Object>> templates_;
+    std::unordered_map<Object*, std::unique_ptr<Object>> objects_;
+    size_t objectCount_ = 0;
+    std::unordered_map<std::string, std::vector<Object*>> byName_;
+    std::unordered_map<std::string, std::vector<Object*>> byTag_;
+    std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
+
+    HookList update_{0, {}, 0}, fixedUpdate_{1, {}, 0}, lateUpdate_{2, {}, 0}, onGUI_{3, {}, 0};
+    std::vector<Ref<Behaviour>> pendingStart_;
+
+    // A binary heap ordered by InvocationOrder; owns its entries.
+    std::vector<Invocation*> invokeHeap_;
+    uint64_t invokeSeq_ = 0;
+
+    std::vector<RoutineEntry> routines_;
+    std::unordered_set<uint32_t> liveRoutines_;
+    uint32_t nextRoutineId_ = 1;
+    int resumeDepth_ = 0;
+
+    std::vector<PendingDestroy> destroyQueue_;
+
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, System*> systemIndex_;
+
+    TimeState time_;
+    double fixedAccumulator_ = 0;
+    InputState input_;
+};
+
+} // namespace engine
