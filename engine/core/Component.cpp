@@ -48,20 +48,20 @@ void Behaviour::SetEnabled(bool on) {
 
 namespace {
 
-bool CheckInvokable(const Behaviour& b, std::string_view method) {
-    if (b.GetType().FindMethod(method) == nullptr) {
+const MethodInfo* FindInvokable(const Behaviour& b, std::string_view method) {
+    const MethodInfo* m = b.GetType().FindMethod(method);
+    if (m == nullptr) {
         Log::Error("Trying to Invoke method: " + b.GetType().name + "." + std::string(method) +
                    " couldn't be called.");
-        return false;
     }
-    return true;
+    return m;
 }
 
 } // namespace
 
 void Behaviour::Invoke(std::string_view method, float delay) {
-    if (CheckInvokable(*this, method)) {
-        world().ScheduleInvoke(*this, InternName(method), delay, 0);
+    if (const MethodInfo* m = FindInvokable(*this, method)) {
+        world().ScheduleInvoke(*this, *m, delay, 0);
     }
 }
 
@@ -70,8 +70,8 @@ void Behaviour::InvokeRepeating(std::string_view method, float delay, float rate
         Log::Error("InvokeRepeating of " + std::string(method) + " needs a repeat rate above 0 s");
         return;
     }
-    if (CheckInvokable(*this, method)) {
-        world().ScheduleInvoke(*this, InternName(method), delay, rate);
+    if (const MethodInfo* m = FindInvokable(*this, method)) {
+        world().ScheduleInvoke(*this, *m, delay, rate);
     }
 }
 

@@ -2,6 +2,7 @@
 // Field operations and method thunks behind Reflection.h's macros. Included by Reflection.h; not on its own.
 
 #include <optional>
+#include <tuple>
 #include <type_traits>
 
 namespace engine {

@@ -42,9 +42,6 @@ World::~World() {
     for (RoutineEntry& e : routines_) {
         e.handle.destroy();
     }
-    for (Invocation* inv : invokeHeap_) {
-        delete inv;
-    }
     systems_.clear();
     current_ = previous_;
 }
@@ -386,65 +383,92 @@ void World::RunPendingStarts() {
 
 // ---- deferred calls ----
 
-void World::ScheduleInvoke(Behaviour& owner, uint32_t method, float delay, float rate) {
-    auto* inv = new Invocation{
-        time_.time + std::max(0.0f, delay), invokeSeq_++, Ref<Behaviour>(&owner), method, rate, false};
-    invokeHeap_.push_back(inv);
-    std::push_heap(invokeHeap_.begin(), invokeHeap_.end(), InvocationOrder{});
+bool World::InvokeLater(uint32_t a, uint32_t b) const {
+    const Invocation& x = invocations_[a];
+    const Invocation& y = invocations_[b];
+    return x.due != y.due ? x.due > y.due : x.seq > y.seq;
+}
+
+void World::PushInvocation(uint32_t slot) {
+    invokeHeap_.push_back(slot);
+    std::push_heap(invokeHeap_.begin(), invokeHeap_.end(),
+                   [this](uint32_t a, uint32_t b) { return InvokeLater(a, b); });
+}
+
+void World::ScheduleInvoke(Behaviour& owner, const MethodInfo& method, float delay, float rate) {
+    Invocation inv{
+        time_.time + std::max(0.0f, delay), invokeSeq_++, Ref<Behaviour>(&owner), &method, rate, false};
+    uint32_t slot;
+    if (!freeInvocations_.empty()) {
+        slot = freeInvocations_.back();
+        freeInvocations_.pop_back();
+        invocations_[slot] = inv;
+    } else {
+        slot = static_cast<uint32_t>(invocations_.size());
+        invocations_.push_back(inv);
+    }
+    PushInvocation(slot);
 }
 
 void World::CancelInvokes(const Behaviour& owner, uint32_t method) {
-    for (Invocation* inv : invokeHeap_) {
-        if (inv->owner.Get() == &owner && (method == 0 || inv->method == method)) {
-            inv->cancelled = true;
+    for (const auto* slots : {&invokeHeap_, &repeatingNow_}) {
+        for (uint32_t slot : *slots) {
+            Invocation& inv = invocations_[slot];
+            if (inv.owner.Get() == &owner && (method == 0 || inv.method->id == method)) {
+                inv.cancelled = true;
+            }
         }
     }
 }
 
 bool World::HasInvokes(const Behaviour& owner, uint32_t method) const {
-    for (const Invocation* inv : invokeHeap_) {
-        if (!inv->cancelled && inv->owner.Get() == &owner && (method == 0 || inv->method == method)) {
-            return true;
+    for (const auto* slots : {&invokeHeap_, &repeatingNow_}) {
+        for (uint32_t slot : *slots) {
+            const Invocation& inv = invocations_[slot];
+            if (!inv.cancelled && inv.owner.Get() == &owner && (method == 0 || inv.method->id == method)) {
+                return true;
+            }
         }
     }
     return false;
 }
 
 void World::RunInvokes() {
-    std::vector<Invocation*> repeat;
-    while (!invokeHeap_.empty() && invokeHeap_.front()->due <= time_.time + kTimeSlack) {
-        std::pop_heap(invokeHeap_.begin(), invokeHeap_.end(), InvocationOrder{});
-        Invocation* inv = invokeHeap_.back();
+    auto later = [this](uint32_t a, uint32_t b) { return InvokeLater(a, b); };
+    while (!invokeHeap_.empty() && invocations_[invokeHeap_.front()].due <= time_.time + kTimeSlack) {
+        std::pop_heap(invokeHeap_.begin(), invokeHeap_.end(), later);
+        uint32_t slot = invokeHeap_.back();
         invokeHeap_.pop_back();
-        Behaviour* owner = inv->owner.Get();
-        if (inv->cancelled || owner == nullptr || owner->destroying_) {
-            delete inv;
+        // Copied: the call may schedule more and move the pool.
+        Invocation inv = invocations_[slot];
+        Behaviour* owner = inv.owner.Get();
+        if (inv.cancelled || owner == nullptr || owner->destroying_) {
+            freeInvocations_.push_back(slot);
             continue;
         }
-        // Repeating calls stay visible to IsInvoking and CancelInvoke while they run.
-        if (inv->rate > 0) {
-            repeat.push_back(inv);
+        if (inv.rate > 0) {
+            repeatingNow_.push_back(slot);
+        } else {
+            freeInvocations_.push_back(slot);
         }
         std::string error;
-        owner->GetType().FindMethod(inv->method)->invoke(owner, {}, &error);
+        inv.method->invoke(owner, {}, &error);
         if (!error.empty()) {
-            Log::Error("deferred call " + NameOf(inv->method) + ": " + error);
-        }
-        if (inv->rate <= 0) {
-            delete inv;
+            Log::Error("deferred call " + inv.method->name + ": " + error);
         }
     }
-    // At most one call per repeating entry and frame; it catches up on later frames.
-    for (Invocation* inv : repeat) {
-        if (inv->cancelled || !inv->owner) {
-            delete inv;
+    // At most one call per repeating entry and frame; a late one catches up on later frames.
+    for (uint32_t slot : repeatingNow_) {
+        Invocation& inv = invocations_[slot];
+        if (inv.cancelled || !inv.owner) {
+            freeInvocations_.push_back(slot);
             continue;
         }
-        inv->due += inv->rate;
-        inv->seq = invokeSeq_++;
-        invokeHeap_.push_back(inv);
-        std::push_heap(invokeHeap_.begin(), invokeHeap_.end(), InvocationOrder{});
+        inv.due += inv.rate;
+        inv.seq = invokeSeq_++;
+        PushInvocation(slot);
     }
+    repeatingNow_.clear();
 }
 
 // ---- routines ----

@@ -113,7 +113,7 @@ public:
     }
 
     // Deferred calls by method name (Behaviour::Invoke and friends use these).
-    void ScheduleInvoke(Behaviour& owner, uint32_t method, float delay, float rate);
+    void ScheduleInvoke(Behaviour& owner, const MethodInfo& method, float delay, float rate);
     void CancelInvokes(const Behaviour& owner, uint32_t method);    // method 0: all
     bool HasInvokes(const Behaviour& owner, uint32_t method) const; // method 0: any
 
@@ -144,14 +144,9 @@ private:
         double due;
         uint64_t seq;
         Ref<Behaviour> owner;
-        uint32_t method;
+        const MethodInfo* method;
         float rate;
         bool cancelled;
-    };
-    struct InvocationOrder {
-        bool operator()(const Invocation* a, const Invocation* b) const {
-            return a->due != b->due ? a->due > b->due : a->seq > b->seq;
-        }
     };
     struct RoutineEntry {
         uint32_t id;
@@ -185,6 +180,8 @@ private:
     void RunHooks(HookList& list);
     void RunPendingStarts();
     void RunInvokes();
+    bool InvokeLater(uint32_t a, uint32_t b) const;
+    void PushInvocation(uint32_t slot);
     // Resumes routines whose wait is over; phase is NextFrame (after Update), FixedUpdate or EndOfFrame.
     void ResumeRoutines(WaitKind phase);
     void ResumeAt(size_t index);
@@ -214,8 +211,11 @@ private:
     HookList update_{0, {}, 0}, fixedUpdate_{1, {}, 0}, lateUpdate_{2, {}, 0}, onGUI_{3, {}, 0};
     std::vector<Ref<Behaviour>> pendingStart_;
 
-    // A binary heap ordered by InvocationOrder; owns its entries.
-    std::vector<Invocation*> invokeHeap_;
+    // Pending calls live in a pool; the heap orders their slots by due time, then by scheduling order.
+    std::vector<Invocation> invocations_;
+    std::vector<uint32_t> freeInvocations_;
+    std::vector<uint32_t> invokeHeap_;
+    std::vector<uint32_t> repeatingNow_; // repeating calls taken off the heap by the running pass
     uint64_t invokeSeq_ = 0;
 
     std::vector<RoutineEntry> routines_;

@@ -1,0 +1,82 @@
+// Frame-loop costs of the core runtime: per-frame updates, messages by name, deferred calls, lookups by type.
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace engine;
+
+namespace {
+
+class Spinner : public Behaviour {
+    ROTOR_COMPONENT(Spinner, Behaviour)
+public:
+    float angle = 0; // degrees turned so far
+    void Update() { angle += 1.5f; }
+    void Poke() { angle += 1; }
+};
+ROTOR_REFLECT(Spinner) {
+    ROTOR_FIELD(angle, "degrees turned so far");
+    ROTOR_METHOD(Poke);
+}
+
+class Needle : public Behaviour {
+    ROTOR_COMPONENT(Needle, Behaviour)
+};
+ROTOR_REFLECT(Needle) {}
+
+void FrameOver10kUpdates(benchmark::State& state) {
+    Log::SetEchoToStderr(false);
+    World world;
+    for (int i = 0; i < 10000; ++i) {
+        world.CreateObject("o")->AddComponent<Spinner>();
+    }
+    world.Frame(1.0f / 30);
+    for (auto _ : state) {
+        world.Frame(0.0f); // no physics step: the per-frame pass alone
+    }
+}
+BENCHMARK(FrameOver10kUpdates)->Unit(benchmark::kMicrosecond);
+
+void MessageByNameToOneObject(benchmark::State& state) {
+    World world;
+    Object* o = world.CreateObject("o");
+    o->AddComponent<Needle>();
+    o->AddComponent<Spinner>();
+    o->AddComponent<Needle>();
+    for (auto _ : state) {
+        o->SendMessage("Poke");
+    }
+    benchmark::DoNotOptimize(o->GetComponent<Spinner>()->angle);
+}
+BENCHMARK(MessageByNameToOneObject);
+
+void Schedule10kDeferredCallsAndFire(benchmark::State& state) {
+    World world;
+    auto* s = world.CreateObject("o")->AddComponent<Spinner>();
+    for (auto _ : state) {
+        for (int i = 0; i < 10000; ++i) {
+            s->Invoke("Poke", 0.001f * static_cast<float>(i % 10));
+        }
+        world.Frame(0.02f);
+    }
+}
+BENCHMARK(Schedule10kDeferredCallsAndFire)->Unit(benchmark::kMicrosecond);
+
+void FindOneComponentAmong20kObjects(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < 20000; ++i) {
+        Object* o = world.CreateObject("building");
+        if (i % 4 == 0) {
+            o->AddComponent<Spinner>();
+        }
+    }
+    world.CreateObject("controller")->AddComponent<Needle>();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(world.FindObjectOfType<Needle>());
+    }
+}
+BENCHMARK(FindOneComponentAmong20kObjects);
+
+} // namespace
