@@ -1,13 +1,13 @@
 #include "engine/audio/AudioServer.h"
 
 #include "engine/audio/SoundFile.h"
+#include "engine/core/Log.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -17,10 +17,10 @@ namespace engine {
 namespace {
 
 void LogInfo(const std::string& text) {
-    std::fprintf(stderr, "audio: %s\n", text.c_str());
+    Log::Info("audio: " + text);
 }
 void LogError(const std::string& text) {
-    std::fprintf(stderr, "audio: error: %s\n", text.c_str());
+    Log::Error("audio: " + text);
 }
 
 // OpenAL is right-handed with -z forward; the engine is left-handed with +z forward. Negating z maps one onto
@@ -332,22 +332,10 @@ AudioClipId AudioServer::LoadClip(const std::string& path) {
 
 AudioClipId AudioServer::CreateClip(const std::string& name, std::span<const int16_t> samples, int channels,
                                     int sampleRate) {
-    auto refuse = [&](const std::string& why) {
-        LogError("clip '" + name + "' " + why);
-        return AudioClipId{};
-    };
-    if (channels != 1 && channels != 2) {
-        return refuse("has " + std::to_string(channels) + " channels; only mono and stereo are supported");
-    }
-    if (sampleRate <= 0) {
-        return refuse("has sample rate " + std::to_string(sampleRate) + " Hz");
-    }
-    if (samples.empty() || samples.size() % static_cast<size_t>(channels) != 0) {
-        return refuse("needs a whole, non-zero number of frames (got " + std::to_string(samples.size()) +
-                      " samples for " + std::to_string(channels) + " channels)");
-    }
-    if (samples.size_bytes() > static_cast<size_t>(INT32_MAX)) {
-        return refuse("is too long");
+    std::string error;
+    if (!CheckPcm(name, samples, channels, sampleRate, error)) {
+        LogError(error);
+        return {};
     }
     AudioClipInfo info;
     info.name = name;

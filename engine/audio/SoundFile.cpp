@@ -71,4 +71,24 @@ std::optional<PcmSound> DecodeSoundFile(const std::string& path, std::string& er
     return pcm;
 }
 
+bool CheckPcm(const std::string& name, std::span<const int16_t> samples, int channels, int sampleRate,
+              std::string& error) {
+    std::string fault;
+    if (channels != 1 && channels != 2) {
+        fault = "has " + std::to_string(channels) + " channels; only mono and stereo are supported";
+    } else if (sampleRate <= 0) {
+        fault = "has sample rate " + std::to_string(sampleRate) + " Hz";
+    } else if (samples.empty() || samples.size() % static_cast<size_t>(channels) != 0) {
+        fault = "needs a whole, non-zero number of frames (got " + std::to_string(samples.size()) +
+                " samples for " + std::to_string(channels) + " channels)";
+    } else if (static_cast<int64_t>(samples.size()) > kMaxSamples) {
+        fault = "is too long (" +
+                std::to_string(samples.size() / static_cast<size_t>(channels * sampleRate)) + " s)";
+    }
+    if (!fault.empty()) {
+        error = "clip '" + name + "' " + fault;
+    }
+    return fault.empty();
+}
+
 } // namespace engine

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,10 @@ struct PcmSound {
 // Decodes a whole mono or stereo file. On failure returns nothing and sets error to a line naming the file
 // and what was wrong with it.
 std::optional<PcmSound> DecodeSoundFile(const std::string& path, std::string& error);
+
+// Checks interleaved samples made in memory: mono or stereo, a positive rate in Hz, a whole non-zero number
+// of frames. On a fault returns false and sets error to a line naming the clip and the fault.
+bool CheckPcm(const std::string& name, std::span<const int16_t> samples, int channels, int sampleRate,
+              std::string& error);
 
 } // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// A sound clip as a shared resource: decoded 16-bit PCM that any number of sources play. Each world's sound
+// system hands it to its output the first time a source plays it.
+
+#include "engine/core/Asset.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip : public Asset {
+public:
+    // Decodes a WAV or Ogg Vorbis file (mono or stereo); null, with an error line naming the file, when it
+    // cannot. path is left for the resource loader to set.
+    static std::shared_ptr<AudioClip> Load(const std::string& file);
+    // A clip from interleaved samples in memory (channels 1 or 2, frequency in Hz); null, with an error line
+    // naming the clip, on bad input. The name becomes its path.
+    static std::shared_ptr<AudioClip> Create(const std::string& name, std::vector<int16_t> samples,
+                                             int channels, int frequency);
+
+    // Duration at pitch 1, seconds.
+    float length() const { return static_cast<float>(static_cast<double>(frames()) / frequency_); }
+    // 1 mono, 2 stereo.
+    int channels() const { return channels_; }
+    // Sample frames per second, Hz.
+    int frequency() const { return frequency_; }
+    // Number of sample frames (one sample per channel each).
+    int64_t frames() const { return static_cast<int64_t>(samples_.size()) / channels_; }
+    // The interleaved samples.
+    std::span<const int16_t> samples() const { return samples_; }
+
+private:
+    std::vector<int16_t> samples_;
+    int channels_ = 1;
+    int frequency_ = 1;
+};
+
+} // namespace engine
