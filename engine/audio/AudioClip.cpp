@@ -13,6 +13,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& file) {
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
+    clip->path = file;
     clip->samples_ = std::move(pcm->samples);
     clip->channels_ = pcm->channels;
     clip->frequency_ = pcm->sampleRate;

@@ -15,7 +15,7 @@ namespace engine {
 class AudioClip : public Asset {
 public:
     // Decodes a WAV or Ogg Vorbis file (mono or stereo); null, with an error line naming the file, when it
-    // cannot. path is left for the resource loader to set.
+    // cannot. path starts as the file name; a resource loader replaces it with the resource path.
     static std::shared_ptr<AudioClip> Load(const std::string& file);
     // A clip from interleaved samples in memory (channels 1 or 2, frequency in Hz); null, with an error line
     // naming the clip, on bad input. The name becomes its path.

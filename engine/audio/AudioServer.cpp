@@ -8,8 +8,6 @@
 #include <AL/alext.h>
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -79,7 +77,6 @@ struct AudioServer::Impl {
         uint32_t generation = 1;
         ALuint buffer = 0;
         AudioClipInfo info;
-        bool fromFile = false; // cached under info.name
     };
 
     struct Source {
@@ -107,7 +104,6 @@ struct AudioServer::Impl {
 
     std::vector<Clip> clips;
     std::vector<uint32_t> freeClips;
-    std::unordered_map<std::string, AudioClipId> clipsByPath;
     std::vector<Source> sources;
     std::vector<uint32_t> freeSources;
     bool reportedSourceLimit = false;
@@ -231,7 +227,7 @@ struct AudioServer::Impl {
         }
     }
 
-    AudioClipId AddClip(AudioClipInfo info, std::span<const int16_t> samples, bool fromFile) {
+    AudioClipId AddClip(AudioClipInfo info, std::span<const int16_t> samples) {
         ALuint buffer = 0;
         if (context) {
             Bind();
@@ -249,7 +245,6 @@ struct AudioServer::Impl {
         Clip& c = clips[index];
         c.buffer = buffer;
         c.info = std::move(info);
-        c.fromFile = fromFile;
         return {index, c.generation};
     }
 };
@@ -306,30 +301,6 @@ int AudioServer::sampleRate() const {
     return impl_->sampleRate;
 }
 
-AudioClipId AudioServer::LoadClip(const std::string& path) {
-    Impl& m = *impl_;
-    if (auto it = m.clipsByPath.find(path); it != m.clipsByPath.end()) {
-        return it->second;
-    }
-    std::string error;
-    std::optional<PcmSound> pcm = DecodeSoundFile(path, error);
-    if (!pcm) {
-        LogError(error);
-        return {};
-    }
-    AudioClipInfo info;
-    info.name = path;
-    info.channels = pcm->channels;
-    info.sampleRate = pcm->sampleRate;
-    info.frames = static_cast<int64_t>(pcm->samples.size()) / pcm->channels;
-    info.length = static_cast<float>(static_cast<double>(info.frames) / pcm->sampleRate);
-    AudioClipId id = m.AddClip(std::move(info), pcm->samples, true);
-    if (id) {
-        m.clipsByPath[path] = id;
-    }
-    return id;
-}
-
 AudioClipId AudioServer::CreateClip(const std::string& name, std::span<const int16_t> samples, int channels,
                                     int sampleRate) {
     std::string error;
@@ -343,7 +314,7 @@ AudioClipId AudioServer::CreateClip(const std::string& name, std::span<const int
     info.sampleRate = sampleRate;
     info.frames = static_cast<int64_t>(samples.size()) / channels;
     info.length = static_cast<float>(static_cast<double>(info.frames) / sampleRate);
-    return impl_->AddClip(std::move(info), samples, false);
+    return impl_->AddClip(std::move(info), samples);
 }
 
 void AudioServer::ReleaseClip(AudioClipId clip) {
@@ -360,9 +331,6 @@ void AudioServer::ReleaseClip(AudioClipId clip) {
     if (c->buffer) {
         m.Bind();
         alDeleteBuffers(1, &c->buffer);
-    }
-    if (c->fromFile) {
-        m.clipsByPath.erase(c->info.name);
     }
     FreeSlot(m.clips, m.freeClips, clip.index);
 }

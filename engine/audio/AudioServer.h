@@ -34,7 +34,7 @@ struct AudioSourceId {
 
 // What a clip holds once decoded to 16-bit PCM.
 struct AudioClipInfo {
-    std::string name;   // file path, or the name given to a clip made from samples in memory
+    std::string name;   // the name it was made with (a clip asset's resource path), for error lines
     int channels = 0;   // 1 mono, 2 stereo (interleaved left, right)
     int sampleRate = 0; // frames per second, Hz
     int64_t frames = 0; // sample frames (one sample per channel each)
@@ -70,9 +70,6 @@ public:
     // Output mix rate in Hz; 0 on the null backend.
     int sampleRate() const;
 
-    // Decodes a WAV or Ogg Vorbis file (mono or stereo) to 16-bit PCM. A path already loaded returns the same
-    // clip. On failure logs one error line naming the file and returns no clip.
-    AudioClipId LoadClip(const std::string& path);
     // A clip from interleaved 16-bit samples in memory (channels 1 or 2, sampleRate in Hz). Bad input logs an
     // error line and returns no clip.
     AudioClipId CreateClip(const std::string& name, std::span<const int16_t> samples, int channels,

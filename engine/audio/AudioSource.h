@@ -15,6 +15,7 @@ class AudioSystem;
 class AudioSource : public Behaviour {
     ROTOR_COMPONENT(AudioSource, Behaviour)
 public:
+    // Frees the source's voice in the output.
     ~AudioSource() override;
 
     std::shared_ptr<AudioClip> clip; // what plays; data files give its resource path

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioServer.h"
 
 #include "AudioTestUtil.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <functional>
@@ -280,9 +281,11 @@ TEST_F(AudioServerTest, BadSamplesInMemoryAreRefused) {
         {"zero sample rate", three, 1, 0},
         {"half a stereo frame", three, 2, kRate},
     };
+    LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(server.CreateClip(c.what, c.samples, c.channels, c.rate));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.what));
     }
     EXPECT_EQ(server.clipCount(), 1);
 }

@@ -1,7 +1,9 @@
 #include "engine/audio/SoundFile.h"
 
 #include "AudioTestUtil.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioServer.h"
+#include "engine/core/Log.h"
 
 #include <filesystem>
 #include <fstream>
@@ -112,28 +114,31 @@ TEST(SoundFile, BadFilesGiveALineNamingTheFileAndTheFault) {
     }
 }
 
-TEST(SoundFile, LoadedOggClipPlaysAndIsCachedByPath) {
-    AudioServer server{{AudioBackend::Loopback, kRate}};
+TEST(SoundFile, LoadedOggClipPlays) {
     std::string path =
         WriteSound("engine.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, kRate, Stereo(SineSamples(300, 0.5f)));
-    AudioClipId clip = server.LoadClip(path);
-    ASSERT_TRUE(clip);
-    EXPECT_EQ(server.LoadClip(path), clip);
-    const AudioClipInfo* info = server.ClipInfo(clip);
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->channels, 2);
-    EXPECT_NEAR(info->length, 0.5f, 1e-3f);
+    std::shared_ptr<AudioClip> clip = AudioClip::Load(path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frequency(), kRate);
+    EXPECT_NEAR(clip->length(), 0.5f, 1e-3f);
 
+    AudioServer server{{AudioBackend::Loopback, kRate}};
     AudioSourceId s = server.CreateSource();
-    server.SetClip(s, clip);
+    server.SetClip(s, server.CreateClip(clip->path, clip->samples(), clip->channels(), clip->frequency()));
     server.Play(s);
     EXPECT_GT(Rms(Render(server, 0.25f)), 0.05f);
+}
 
-    server.ReleaseClip(clip);
-    EXPECT_FALSE(server.LoadClip(TempPath("missing.wav")));
-    AudioClipId reloaded = server.LoadClip(path);
-    EXPECT_TRUE(reloaded);
-    EXPECT_NE(reloaded, clip);
+TEST(SoundFile, AClipThatCannotBeLoadedIsNullWithAnErrorLine) {
+    LogCapture log;
+    Log::SetEchoToStderr(false);
+    std::string missing = TempPath("missing.wav");
+    EXPECT_EQ(AudioClip::Load(missing), nullptr);
+    EXPECT_EQ(AudioClip::Create("odd", std::vector<int16_t>(3), 2, kRate), nullptr);
+    Log::SetEchoToStderr(true);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, missing));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'odd'"));
 }
 
 } // namespace
