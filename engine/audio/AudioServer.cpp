@@ -99,8 +99,8 @@ struct AudioServer::Impl {
     AudioBackend backend = AudioBackend::Null;
     int sampleRate = 0;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
-    bool canSpatializeStereo =
-        false; // AL_SOFT_source_spatialize: stereo clips can be placed in the world too
+    // AL_SOFT_source_spatialize is there: stereo clips can be placed in the world too.
+    bool canSpatializeStereo = false;
 
     std::vector<Clip> clips;
     std::vector<uint32_t> freeClips;
