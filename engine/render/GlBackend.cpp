@@ -1,0 +1,852 @@
+#include "engine/render/GlBackend.h"
+
+#include "engine/render/RenderLog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <epoxy/gl.h>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Shader bodies in the common subset of GLSL 3.30 and GLSL ES 3.00; the version line and #defines are
+// prepended at compile time. Variants: INSTANCED (per-instance world matrices; otherwise positions are world
+// space), LIT (ambient and directional light per vertex, exact on flat faces and cheap on a software
+// rasteriser), POINT_LIGHTS (added per pixel), TEXTURED (otherwise the texture is white and not sampled) and
+// ALPHA_TEST (texels under half opacity are discarded).
+constexpr const char* kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUV;
+#ifdef INSTANCED
+layout(location = 4) in vec4 aWorld0;
+layout(location = 5) in vec4 aWorld1;
+layout(location = 6) in vec4 aWorld2;
+layout(location = 7) in vec4 aWorld3;
+#endif
+uniform mat4 uViewProj;
+uniform vec4 uViewDepth;
+uniform vec4 uTexST;
+uniform vec4 uColor;
+uniform vec3 uAmbient;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 vColor;
+out vec2 vUV;
+out float vDepth;
+#ifdef LIT
+out vec3 vLight;
+#endif
+#ifdef POINT_LIGHTS
+out vec3 vWorldPos;
+out vec3 vNormal;
+#endif
+void main() {
+#ifdef INSTANCED
+    mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
+    vec4 wp = world * vec4(aPosition, 1.0);
+    // Inverse transpose of rotation x scale without an inverse: divide each column by its squared length.
+    mat3 m = mat3(world);
+    vec3 invScale2 = vec3(1.0 / max(dot(m[0], m[0]), 1e-12), 1.0 / max(dot(m[1], m[1]), 1e-12),
+                          1.0 / max(dot(m[2], m[2]), 1e-12));
+    vec3 n = normalize(m * (aNormal * invScale2));
+#else
+    vec4 wp = vec4(aPosition, 1.0);
+    vec3 n = aNormal;
+#endif
+    vColor = aColor * uColor;
+#ifdef LIT
+    vLight = uAmbient + uSunColor * max(dot(n, uSunDir), 0.0);
+#endif
+#ifdef POINT_LIGHTS
+    vWorldPos = wp.xyz;
+    vNormal = n;
+#endif
+    vDepth = dot(uViewDepth, wp);
+    vUV = aUV * uTexST.xy + uTexST.zw;
+    gl_Position = uViewProj * wp;
+}
+)";
+
+constexpr const char* kSurfaceFragment = R"(
+uniform sampler2D uTex;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];
+uniform vec3 uPointColor[4];
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+in vec4 vColor;
+in vec2 vUV;
+in float vDepth;
+#ifdef LIT
+in vec3 vLight;
+#endif
+#ifdef POINT_LIGHTS
+in vec3 vWorldPos;
+in vec3 vNormal;
+#endif
+layout(location = 0) out vec4 oColor;
+void main() {
+#ifdef TEXTURED
+    vec4 c = texture(uTex, vUV) * vColor;
+#else
+    vec4 c = vColor;
+#endif
+#ifdef ALPHA_TEST
+    if (c.a < 0.5) {
+        discard;
+    }
+#endif
+#ifdef LIT
+    vec3 light = vLight;
+#ifdef POINT_LIGHTS
+    vec3 n = normalize(vNormal);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i].xyz - vWorldPos;
+        float dist = length(d);
+        float fade = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i] * (fade * fade) * max(dot(n, d / max(dist, 1e-4)), 0.0);
+    }
+#endif
+    c.rgb *= light;
+#endif
+    if (uFog.z > 0.5) {
+        float f = clamp((uFog.y - vDepth) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+        c.rgb = mix(uFogColor * uFog.w, c.rgb, f);
+    }
+    oColor = c;
+}
+)";
+
+// Screen passes (sprites, UI): positions in pixels from the bottom-left.
+constexpr const char* kScreenVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUV;
+uniform vec2 uScreen;
+out vec4 vColor;
+out vec2 vUV;
+void main() {
+    vColor = aColor;
+    vUV = aUV;
+    gl_Position = vec4(aPosition.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kScreenFragment = R"(
+uniform sampler2D uTex;
+in vec4 vColor;
+in vec2 vUV;
+layout(location = 0) out vec4 oColor;
+void main() {
+    oColor = texture(uTex, vUV) * vColor;
+}
+)";
+
+struct MeshVertex {
+    float position[3];
+    float normal[3];
+    uint8_t color[4];
+    float uv[2];
+};
+static_assert(sizeof(MeshVertex) == 36);
+static_assert(sizeof(DynamicVertex) == 24);
+
+struct Program {
+    GLuint id = 0;
+    GLint viewProj = -1;
+    GLint viewDepth = -1;
+    GLint texST = -1;
+    GLint color = -1;
+    GLint tex = -1;
+    GLint ambient = -1;
+    GLint sunDir = -1;
+    GLint sunColor = -1;
+    GLint pointCount = -1;
+    GLint pointPos = -1;
+    GLint pointColor = -1;
+    GLint fog = -1;
+    GLint fogColor = -1;
+    GLint screen = -1;
+    uint32_t cameraSerial = 0; // camera whose uniforms the program holds
+};
+
+// Bits of a surface program variant.
+enum SurfaceFlag : unsigned {
+    kInstanced = 1,
+    kLit = 2,
+    kPointLights = 4,
+    kTextured = 8,
+    kAlphaTest = 16,
+    kVariantCount = 32,
+};
+
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    uint32_t version = 0;
+    bool valid = false;
+    GLenum indexType = GL_UNSIGNED_SHORT;
+    std::vector<std::pair<size_t, GLsizei>> subMeshes; // byte offset and index count
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint32_t version = 0;
+};
+
+GLuint Compile(GLenum type, const std::string& source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok == 0) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+        error = std::string("shader compile failed: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool Link(const std::string& vs, const std::string& fs, Program& p, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (v == 0) {
+        return false;
+    }
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (f == 0) {
+        glDeleteShader(v);
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p.id, sizeof(log), nullptr, log);
+        error = std::string("shader link failed: ") + log;
+        glDeleteProgram(p.id);
+        p.id = 0;
+        return false;
+    }
+    auto at = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.viewProj = at("uViewProj");
+    p.viewDepth = at("uViewDepth");
+    p.texST = at("uTexST");
+    p.color = at("uColor");
+    p.tex = at("uTex");
+    p.ambient = at("uAmbient");
+    p.sunDir = at("uSunDir");
+    p.sunColor = at("uSunColor");
+    p.pointCount = at("uPointCount");
+    p.pointPos = at("uPointPos");
+    p.pointColor = at("uPointColor");
+    p.fog = at("uFog");
+    p.fogColor = at("uFogColor");
+    p.screen = at("uScreen");
+    glUseProgram(p.id);
+    glUniform1i(p.tex, 0);
+    return true;
+}
+
+void SetBlend(BlendMode mode) {
+    switch (mode) {
+    case BlendMode::Opaque:
+        glDisable(GL_BLEND);
+        break;
+    case BlendMode::AlphaBlend:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        break;
+    }
+}
+
+void Scissor(const Rect& r) {
+    glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width),
+              static_cast<GLsizei>(r.height));
+}
+
+} // namespace
+
+// Per-camera shader inputs, uploaded to each program the first time it draws for that camera.
+struct CameraUniforms {
+    uint32_t serial = 0;
+    Matrix4 viewProjection;
+    float viewDepth[4] = {};
+    float ambient[3] = {};
+    float sunDir[3] = {};
+    float sunColor[3] = {};
+    float fogColor[3] = {};
+    int pointCount = 0;
+    float pointPos[4 * kMaxPointLights] = {};
+    float pointColor[3 * kMaxPointLights] = {};
+};
+
+struct GlBackend::Impl {
+    Program surface[kVariantCount];
+    bool surfaceFailed[kVariantCount] = {};
+    std::string header; // version line for this context's GLSL
+    CameraUniforms camera;
+    Program screen;
+    GLuint dynamicVao = 0;
+    GLuint dynamicVbo = 0;
+    GLuint instanceVbo = 0;
+    GLuint white = 0;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> textures;
+    std::unordered_set<uint64_t> reported; // meshes whose current version was reported invalid
+    std::mutex releasedMutex;
+    std::vector<uint64_t> released;
+    RenderPlan plan;
+    int uploads = 0;
+    int width = 0;
+    int height = 0;
+    std::string renderer;
+    GLuint boundProgram = 0;
+
+    bool Init(std::string& error);
+    void FreeReleased();
+    const GpuMesh* EnsureMesh(const Mesh& mesh);
+    GLuint EnsureTexture(const Texture* texture);
+    void Use(const Program& p);
+    Program* Surface(unsigned flags);
+    unsigned FlagsFor(const Material* m, bool instanced) const;
+    void SetCameraUniforms(const RenderFrame& frame, const CameraPass& pass);
+    void UseSurface(Program& p);
+    void SetMaterialUniforms(const Program& p, const Material* material, const FogSettings& fog);
+    void Draw(const CameraPass& pass, const engine::DrawBatch& b);
+    void DrawScreenBatch(const engine::DrawBatch& b);
+};
+
+bool GlBackend::Impl::Init(std::string& error) {
+    const bool desktop = epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if ((desktop && version < 33) || (!desktop && version < 30)) {
+        error = std::string("OpenGL 3.3 or OpenGL ES 3.0 needed, the context offers ") +
+                reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        return false;
+    }
+    renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    header =
+        desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    // The richest surface variant is built now so that a context that cannot compile it fails here, not
+    // mid-frame; the others are built on first use.
+    const unsigned richest = kInstanced | kLit | kPointLights | kTextured | kAlphaTest;
+    if (Surface(richest) == nullptr) {
+        error = "the surface shader does not compile on " + renderer;
+        return false;
+    }
+    if (!Link(header + kScreenVertex, header + kScreenFragment, screen, error)) {
+        return false;
+    }
+
+    glGenBuffers(1, &instanceVbo);
+    glGenBuffers(1, &dynamicVbo);
+    glGenVertexArrays(1, &dynamicVao);
+    glBindVertexArray(dynamicVao);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DynamicVertex),
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+    // Dynamic geometry has no normals; lit variants never draw it, the constant keeps the attribute defined.
+    glVertexAttrib3f(1, 0, 1, 0);
+    glBindVertexArray(0);
+
+    const uint8_t px[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+void GlBackend::Impl::FreeReleased() {
+    std::vector<uint64_t> ids;
+    {
+        std::lock_guard lock(releasedMutex);
+        ids.swap(released);
+    }
+    for (uint64_t id : ids) {
+        if (auto it = meshes.find(id); it != meshes.end()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            meshes.erase(it);
+        }
+        if (auto it = textures.find(id); it != textures.end()) {
+            glDeleteTextures(1, &it->second.id);
+            textures.erase(it);
+        }
+        reported.erase(id);
+    }
+}
+
+const GpuMesh* GlBackend::Impl::EnsureMesh(const Mesh& mesh) {
+    GpuMesh& gm = meshes[mesh.id()];
+    if (gm.version == mesh.version()) {
+        return gm.valid ? &gm : nullptr;
+    }
+    gm.version = mesh.version();
+    gm.valid = false;
+    const std::string problem = mesh.Validate();
+    if (!problem.empty()) {
+        if (reported.insert(mesh.id()).second) {
+            render_detail::ReportError(problem + "; not drawn");
+        }
+        return nullptr;
+    }
+    reported.erase(mesh.id());
+
+    const auto& pos = mesh.vertices();
+    const auto& nrm = mesh.normals();
+    const auto& col = mesh.colors();
+    const auto& uv = mesh.uv();
+    std::vector<MeshVertex> verts(pos.size());
+    for (size_t i = 0; i < pos.size(); ++i) {
+        MeshVertex& v = verts[i];
+        const Vec3 n = nrm.empty() ? Vec3::Up() : nrm[i];
+        const uint32_t c = col.empty() ? 0xFFFFFFFFu : PackColor(col[i]);
+        const Vec2 t = uv.empty() ? Vec2{} : uv[i];
+        v.position[0] = pos[i].x;
+        v.position[1] = pos[i].y;
+        v.position[2] = pos[i].z;
+        v.normal[0] = n.x;
+        v.normal[1] = n.y;
+        v.normal[2] = n.z;
+        std::memcpy(v.color, &c, 4);
+        v.uv[0] = t.x;
+        v.uv[1] = t.y;
+    }
+    const bool narrow = mesh.indexFormat() == IndexFormat::UInt16;
+    const size_t indexSize = narrow ? 2 : 4;
+    std::vector<uint8_t> indices(static_cast<size_t>(mesh.indexCount()) * indexSize);
+    gm.subMeshes.clear();
+    size_t at = 0;
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const auto& tris = mesh.triangles(s);
+        gm.subMeshes.emplace_back(at * indexSize, static_cast<GLsizei>(tris.size()));
+        for (uint32_t i : tris) {
+            if (narrow) {
+                const auto i16 = static_cast<uint16_t>(i);
+                std::memcpy(&indices[at * 2], &i16, 2);
+            } else {
+                std::memcpy(&indices[at * 4], &i, 4);
+            }
+            ++at;
+        }
+    }
+    gm.indexType = narrow ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+
+    if (gm.vao == 0) {
+        glGenVertexArrays(1, &gm.vao);
+        glGenBuffers(1, &gm.vbo);
+        glGenBuffers(1, &gm.ibo);
+        glBindVertexArray(gm.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        for (GLuint c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(4 + c);
+            glVertexAttribDivisor(4 + c, 1);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ibo);
+    } else {
+        glBindVertexArray(gm.vao);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size()), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    ++uploads;
+    gm.valid = true;
+    return &gm;
+}
+
+GLuint GlBackend::Impl::EnsureTexture(const Texture* texture) {
+    if (texture == nullptr || texture->width() <= 0 || texture->height() <= 0) {
+        return white;
+    }
+    GpuTexture& gt = textures[texture->id()];
+    if (gt.id != 0 && gt.version == texture->version()) {
+        return gt.id;
+    }
+    if (gt.id == 0) {
+        glGenTextures(1, &gt.id);
+    }
+    gt.version = texture->version();
+    glBindTexture(GL_TEXTURE_2D, gt.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Image rows are stored bottom first, which is the order GL expects.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->image().rgba.data());
+    GLint minFilter = GL_LINEAR;
+    GLint magFilter = GL_LINEAR;
+    switch (texture->filterMode()) {
+    case FilterMode::Point:
+        minFilter = magFilter = GL_NEAREST;
+        break;
+    case FilterMode::Bilinear:
+        break;
+    case FilterMode::Trilinear:
+        minFilter = GL_LINEAR_MIPMAP_LINEAR;
+        glGenerateMipmap(GL_TEXTURE_2D);
+        break;
+    }
+    const GLint wrap = texture->wrapMode() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    ++uploads;
+    return gt.id;
+}
+
+void GlBackend::Impl::Use(const Program& p) {
+    if (boundProgram != p.id) {
+        glUseProgram(p.id);
+        boundProgram = p.id;
+    }
+}
+
+Program* GlBackend::Impl::Surface(unsigned flags) {
+    Program& p = surface[flags];
+    if (p.id != 0) {
+        return &p;
+    }
+    if (surfaceFailed[flags]) {
+        return nullptr;
+    }
+    std::string defines;
+    const std::pair<unsigned, const char*> names[] = {{kInstanced, "INSTANCED"},
+                                                      {kLit, "LIT"},
+                                                      {kPointLights, "POINT_LIGHTS"},
+                                                      {kTextured, "TEXTURED"},
+                                                      {kAlphaTest, "ALPHA_TEST"}};
+    for (const auto& [bit, name] : names) {
+        if ((flags & bit) != 0) {
+            defines += std::string("#define ") + name + "\n";
+        }
+    }
+    std::string error;
+    if (!Link(header + defines + kSurfaceVertex, header + defines + kSurfaceFragment, p, error)) {
+        surfaceFailed[flags] = true;
+        render_detail::ReportError("surface shader variant " + std::to_string(flags) + ": " + error);
+        return nullptr;
+    }
+    boundProgram = p.id;
+    return &p;
+}
+
+void GlBackend::Impl::SetCameraUniforms(const RenderFrame& frame, const CameraPass& pass) {
+    const CameraView& v = *pass.view;
+    CameraUniforms& c = camera;
+    ++c.serial;
+    c.viewProjection = pass.projection.viewProjection();
+    for (int i = 0; i < 4; ++i) {
+        c.viewDepth[i] = v.view.At(2, i);
+    }
+    const Vec3 toSun = -v.sun.direction.Normalized();
+    const float sunScale = v.sun.enabled ? v.sun.intensity : 0.0f;
+    const float ambient[3] = {v.ambient.r, v.ambient.g, v.ambient.b};
+    const float sunDir[3] = {toSun.x, toSun.y, toSun.z};
+    const float sunColor[3] = {v.sun.color.r * sunScale, v.sun.color.g * sunScale, v.sun.color.b * sunScale};
+    const float fogColor[3] = {v.fog.color.r, v.fog.color.g, v.fog.color.b};
+    std::memcpy(c.ambient, ambient, sizeof(ambient));
+    std::memcpy(c.sunDir, sunDir, sizeof(sunDir));
+    std::memcpy(c.sunColor, sunColor, sizeof(sunColor));
+    std::memcpy(c.fogColor, fogColor, sizeof(fogColor));
+    c.pointCount = std::min(static_cast<int>(frame.pointLights.size()), kMaxPointLights);
+    for (int i = 0; i < c.pointCount; ++i) {
+        const PointLight& l = frame.pointLights[static_cast<size_t>(i)];
+        c.pointPos[i * 4 + 0] = l.position.x;
+        c.pointPos[i * 4 + 1] = l.position.y;
+        c.pointPos[i * 4 + 2] = l.position.z;
+        c.pointPos[i * 4 + 3] = std::max(l.range, 1e-3f);
+        c.pointColor[i * 3 + 0] = l.color.r * l.intensity;
+        c.pointColor[i * 3 + 1] = l.color.g * l.intensity;
+        c.pointColor[i * 3 + 2] = l.color.b * l.intensity;
+    }
+}
+
+unsigned GlBackend::Impl::FlagsFor(const Material* m, bool instanced) const {
+    unsigned flags = instanced ? kInstanced : 0u;
+    if (m == nullptr) {
+        return flags;
+    }
+    // Particles and lines (not instanced) are never lit.
+    if (instanced && m->lit()) {
+        flags |= kLit | (camera.pointCount > 0 ? kPointLights : 0u);
+    }
+    if (m->mainTexture && m->mainTexture->width() > 0 && m->mainTexture->height() > 0) {
+        flags |= kTextured;
+    }
+    if (m->alphaTest()) {
+        flags |= kAlphaTest;
+    }
+    return flags;
+}
+
+void GlBackend::Impl::UseSurface(Program& p) {
+    Use(p);
+    if (p.cameraSerial == camera.serial) {
+        return;
+    }
+    p.cameraSerial = camera.serial;
+    const CameraUniforms& c = camera;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, c.viewProjection.m);
+    glUniform4fv(p.viewDepth, 1, c.viewDepth);
+    glUniform3fv(p.ambient, 1, c.ambient);
+    glUniform3fv(p.sunDir, 1, c.sunDir);
+    glUniform3fv(p.sunColor, 1, c.sunColor);
+    glUniform3fv(p.fogColor, 1, c.fogColor);
+    glUniform1i(p.pointCount, c.pointCount);
+    glUniform4fv(p.pointPos, kMaxPointLights, c.pointPos);
+    glUniform3fv(p.pointColor, kMaxPointLights, c.pointColor);
+}
+
+void GlBackend::Impl::SetMaterialUniforms(const Program& p, const Material* m, const FogSettings& fog) {
+    const Color c = m != nullptr ? m->color : Color::White();
+    const Vec2 scale = m != nullptr ? m->mainTextureScale : Vec2{1, 1};
+    const Vec2 offset = m != nullptr ? m->mainTextureOffset : Vec2{0, 0};
+    // Added light fades to black in fog rather than to the fog colour, so distant glows vanish.
+    const float fogTint = m != nullptr && m->blend() == BlendMode::Additive ? 0.0f : 1.0f;
+    glUniform4f(p.color, c.r, c.g, c.b, c.a);
+    glUniform4f(p.texST, scale.x, scale.y, offset.x, offset.y);
+    glUniform4f(p.fog, fog.start, fog.end, fog.enabled ? 1.0f : 0.0f, fogTint);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, EnsureTexture(m != nullptr ? m->mainTexture.get() : nullptr));
+}
+
+void GlBackend::Impl::Draw(const CameraPass& pass, const engine::DrawBatch& b) {
+    if (b.kind == BatchKind::Mesh) {
+        const GpuMesh* gm = EnsureMesh(*b.mesh);
+        if (gm == nullptr || b.subMesh >= static_cast<int>(gm->subMeshes.size())) {
+            return;
+        }
+        Program* p = Surface(FlagsFor(b.material, true));
+        if (p == nullptr) {
+            return;
+        }
+        UseSurface(*p);
+        SetMaterialUniforms(*p, b.material, pass.view->fog);
+        glEnable(GL_CULL_FACE);
+        glBindVertexArray(gm->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint c = 0; c < 4; ++c) {
+            const size_t offset = static_cast<size_t>(b.first) * sizeof(Matrix4) + c * 4 * sizeof(float);
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                                  reinterpret_cast<void*>(offset));
+        }
+        const auto& [offset, count] = gm->subMeshes[static_cast<size_t>(b.subMesh)];
+        glDrawElementsInstanced(GL_TRIANGLES, count, gm->indexType, reinterpret_cast<void*>(offset),
+                                static_cast<GLsizei>(b.count));
+        return;
+    }
+    // World-space triangles (particles, lines) show from both sides.
+    Program* p = Surface(FlagsFor(b.material, false));
+    if (p == nullptr) {
+        return;
+    }
+    UseSurface(*p);
+    SetMaterialUniforms(*p, b.material, pass.view->fog);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(dynamicVao);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+}
+
+void GlBackend::Impl::DrawScreenBatch(const engine::DrawBatch& b) {
+    Use(screen);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, EnsureTexture(b.texture));
+    if (b.clipped) {
+        Scissor(b.clip);
+    } else {
+        glScissor(0, 0, width, height);
+    }
+    SetBlend(b.blend);
+    glBindVertexArray(dynamicVao);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+}
+
+std::unique_ptr<GlBackend> GlBackend::Create(std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    if (!impl->Init(error)) {
+        return nullptr;
+    }
+    return std::unique_ptr<GlBackend>(new GlBackend(std::move(impl)));
+}
+
+GlBackend::GlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    RenderResource::AddReleaseListener(this);
+}
+
+GlBackend::~GlBackend() {
+    RenderResource::RemoveReleaseListener(this);
+    for (auto& [id, gm] : impl_->meshes) {
+        glDeleteVertexArrays(1, &gm.vao);
+        glDeleteBuffers(1, &gm.vbo);
+        glDeleteBuffers(1, &gm.ibo);
+    }
+    for (auto& [id, gt] : impl_->textures) {
+        glDeleteTextures(1, &gt.id);
+    }
+    for (const Program& p : impl_->surface) {
+        glDeleteProgram(p.id);
+    }
+    glDeleteProgram(impl_->screen.id);
+    glDeleteVertexArrays(1, &impl_->dynamicVao);
+    glDeleteBuffers(1, &impl_->dynamicVbo);
+    glDeleteBuffers(1, &impl_->instanceVbo);
+    glDeleteTextures(1, &impl_->white);
+}
+
+void GlBackend::OnResourceReleased(uint64_t id) {
+    std::lock_guard lock(impl_->releasedMutex);
+    impl_->released.push_back(id);
+}
+
+const RenderStats& GlBackend::stats() const {
+    return impl_->plan.stats;
+}
+
+int GlBackend::uploadCount() const {
+    return impl_->uploads;
+}
+
+const std::string& GlBackend::rendererName() const {
+    return impl_->renderer;
+}
+
+void GlBackend::Render(const RenderFrame& frame) {
+    Impl& g = *impl_;
+    g.FreeReleased();
+    g.plan.Build(frame);
+    g.width = std::max(frame.width, 1);
+    g.height = std::max(frame.height, 1);
+    g.boundProgram = 0;
+
+    // All CPU-built geometry and instance matrices go up once per frame.
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.plan.instances.size() * sizeof(Matrix4)),
+                 g.plan.instances.empty() ? nullptr : g.plan.instances.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, g.dynamicVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.plan.vertices.size() * sizeof(DynamicVertex)),
+                 g.plan.vertices.empty() ? nullptr : g.plan.vertices.data(), GL_STREAM_DRAW);
+
+    glEnable(GL_SCISSOR_TEST);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDepthFunc(GL_LEQUAL);
+    for (const CameraPass& pass : g.plan.cameras) {
+        const Rect& px = pass.projection.pixelRect;
+        if (px.width <= 0 || px.height <= 0) {
+            continue;
+        }
+        const CameraView& v = *pass.view;
+        glViewport(static_cast<GLint>(px.x), static_cast<GLint>(px.y), static_cast<GLsizei>(px.width),
+                   static_cast<GLsizei>(px.height));
+        Scissor(px);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        switch (v.clearFlags) {
+        case ClearFlags::Skybox:
+        case ClearFlags::SolidColor:
+            glClearColor(v.backgroundColor.r, v.backgroundColor.g, v.backgroundColor.b, v.backgroundColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearFlags::Nothing:
+            break;
+        }
+        g.SetCameraUniforms(frame, pass);
+
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        for (const engine::DrawBatch& b : pass.opaque) {
+            g.Draw(pass, b);
+        }
+        glDepthMask(GL_FALSE);
+        for (const engine::DrawBatch& b : pass.transparent) {
+            SetBlend(b.blend);
+            g.Draw(pass, b);
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        if (!pass.sprites.empty()) {
+            glViewport(0, 0, g.width, g.height);
+            g.Use(g.screen);
+            glUniform2f(g.screen.screen, static_cast<float>(g.width), static_cast<float>(g.height));
+            for (const engine::DrawBatch& b : pass.sprites) {
+                g.DrawScreenBatch(b);
+            }
+        }
+    }
+
+    glViewport(0, 0, g.width, g.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    if (!g.plan.ui.empty()) {
+        g.Use(g.screen);
+        glUniform2f(g.screen.screen, static_cast<float>(g.width), static_cast<float>(g.height));
+        for (const engine::DrawBatch& b : g.plan.ui) {
+            g.DrawScreenBatch(b);
+        }
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+Image GlBackend::ReadPixels() {
+    Image image(impl_->width, impl_->height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // Blending leaves partial alpha in the target; pictures of the screen are opaque.
+    for (size_t i = 3; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = 255;
+    }
+    return image;
+}
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// 8-bit RGBA pixel grids, rows stored bottom row first so that (0, 0) is the bottom-left pixel, as screen
+// points and texture coordinates count. Decoding and PNG writing go through stb_image.
+
+#include "engine/math/MathUtil.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Image {
+    int width = 0;             // pixels
+    int height = 0;            // pixels
+    std::vector<uint8_t> rgba; // width * height * 4 bytes, bottom row first
+
+    Image() = default;
+    // Filled with one colour.
+    Image(int width_, int height_, Color fill = Color::Clear());
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    // Pixel at column x, row y counted from the bottom; out of range reads transparent black.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+};
+
+// Decodes PNG, JPEG, TGA or BMP bytes; on failure returns false and describes why in error.
+bool DecodeImage(const uint8_t* data, size_t size, Image& out, std::string& error);
+// Reads and decodes an image file; the error names the file.
+bool LoadImageFile(const std::string& path, Image& out, std::string& error);
+// Writes a PNG file; the error names the file.
+bool WritePng(const std::string& path, const Image& image, std::string& error);
+
+} // namespace engine

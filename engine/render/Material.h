@@ -1,0 +1,75 @@
+#pragma once
+// Surface descriptions: which shader draws a mesh, its colour, main texture and texture placement, and when
+// it is drawn (render queue). Materials are plain values read by the backends each frame; nothing about them
+// is uploaded.
+
+#include "engine/math/MathUtil.h"
+#include "engine/render/Texture.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The shaders the engine provides.
+enum class ShaderKind {
+    Unlit,          // vertex colour x colour x texture, no lighting
+    Lit,            // as Unlit, shaded by the directional light, point lights and ambient
+    Cutout,         // as Lit, with texels under half opacity discarded
+    Transparent,    // as Unlit, alpha blended over what is behind
+    TransparentLit, // as Lit, alpha blended
+    Additive,       // as Unlit, added onto what is behind (glows, flares, sparks)
+};
+
+// How a shader's output combines with the target.
+enum class BlendMode { Opaque, AlphaBlend, Additive };
+
+// Render queues: lower draws first; from kQueueTransparent up, surfaces are sorted back to front.
+inline constexpr int kQueueGeometry = 2000;
+inline constexpr int kQueueAlphaTest = 2450;
+inline constexpr int kQueueTransparent = 3000;
+inline constexpr int kQueueFirstSorted = 2501;
+
+class Material {
+public:
+    std::string name;                     // for logs and inspection
+    Color color = Color::White();         // multiplies the texture and vertex colours
+    std::shared_ptr<Texture> mainTexture; // null draws as white
+    Vec2 mainTextureScale{1, 1};          // texture tiling: uv is multiplied by this...
+    Vec2 mainTextureOffset{0, 0};         // ...and then moved by this (texture widths)
+
+    // A Lit material.
+    Material();
+    // A material with the named shader (see SetShader).
+    explicit Material(std::string_view shaderName, Color color = Color::White());
+
+    // Picks a shader by name: "Unlit", "Lit", "Cutout", "Transparent", "TransparentLit", "Additive" and the
+    // common aliases ("Diffuse", "Standard", "Unlit/Texture", "Unlit/Transparent", "Particles/Additive"...).
+    // An unknown name is kept as the shader name, draws as Lit and returns false.
+    bool SetShader(std::string_view shaderName);
+    const std::string& shaderName() const { return shaderName_; }
+    ShaderKind shader() const { return kind_; }
+
+    // Draw order; the shader's own queue unless set.
+    int renderQueue() const;
+    // Overrides the draw order; a negative value returns to the shader's queue.
+    void SetRenderQueue(int queue) { renderQueue_ = queue; }
+    // True when drawn in the sorted, blended pass.
+    bool transparent() const { return renderQueue() >= kQueueFirstSorted; }
+    BlendMode blend() const;
+    bool lit() const {
+        return kind_ == ShaderKind::Lit || kind_ == ShaderKind::Cutout || kind_ == ShaderKind::TransparentLit;
+    }
+    bool alphaTest() const { return kind_ == ShaderKind::Cutout; }
+
+    // The shader a name stands for, or false when the engine has none by that name.
+    static bool FindShader(std::string_view shaderName, ShaderKind& kind);
+
+private:
+    std::string shaderName_ = "Lit";
+    ShaderKind kind_ = ShaderKind::Lit;
+    int renderQueue_ = -1;
+};
+
+} // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Rendering without a window: an EGL context of its own (no display server needed; Mesa's software renderer
+// works), a framebuffer object sized to each frame, read back to RGBA and written to PNG. Used by the image
+// tests, the benchmarks and the screenshot path.
+
+#include "engine/render/GlBackend.h"
+#include "engine/render/RenderBackend.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+namespace render_detail {
+class EglContext;
+}
+
+class OffscreenRenderer final : public RenderBackend {
+public:
+    // A renderer with a width x height pixel target; null with the reason when no GL context can be had.
+    static std::unique_ptr<OffscreenRenderer> Create(int width, int height, std::string& error);
+    ~OffscreenRenderer() override;
+
+    // Draws the frame into the target, first resizing the target to the frame's size.
+    void Render(const RenderFrame& frame) override;
+    const RenderStats& stats() const override { return backend_->stats(); }
+    const char* name() const override { return "opengl offscreen"; }
+    // The last frame's pixels, bottom row first, opaque.
+    Image ReadPixels() override;
+    // Waits until the GPU has finished every command given so far (for timing).
+    void Finish();
+    // Writes the last frame to a PNG file; false with the reason on failure.
+    bool SavePng(const std::string& path, std::string& error);
+
+    int width() const { return width_; }   // target width, pixels
+    int height() const { return height_; } // target height, pixels
+    // The GL backend that draws (for its upload counter and renderer name).
+    GlBackend& backend() { return *backend_; }
+    // "surfaceless" (Mesa's EGL platform) or "default display".
+    const char* platform() const;
+
+private:
+    OffscreenRenderer() = default;
+    bool MakeTarget(int width, int height, std::string& error);
+    void FreeTarget();
+
+    std::unique_ptr<render_detail::EglContext> context_;
+    std::unique_ptr<GlBackend> backend_;
+    unsigned framebuffer_ = 0;
+    unsigned colorBuffer_ = 0;
+    unsigned depthBuffer_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+} // namespace engine

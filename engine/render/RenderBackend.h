@@ -1,0 +1,38 @@
+#pragma once
+// The one interface every renderer backend offers: draw a frame, report what it cost.
+
+#include "engine/render/Image.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderPlan.h"
+
+namespace engine {
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    // Draws (or, for the null backend, plans and counts) one frame.
+    virtual void Render(const RenderFrame& frame) = 0;
+    // Figures of the last Render.
+    virtual const RenderStats& stats() const = 0;
+    // Short name for logs ("null", "opengl").
+    virtual const char* name() const = 0;
+    // The pixels of the last frame, bottom row first, opaque; an empty image when the backend draws nothing.
+    virtual Image ReadPixels() { return {}; }
+};
+
+// Plans every frame exactly as a drawing backend would and counts the draw calls; draws nothing. For headless
+// runs and tests.
+class NullBackend final : public RenderBackend {
+public:
+    void Render(const RenderFrame& frame) override { plan_.Build(frame); }
+    const RenderStats& stats() const override { return plan_.stats; }
+    const char* name() const override { return "null"; }
+    // The plan of the last frame, for tests.
+    const RenderPlan& plan() const { return plan_; }
+
+private:
+    RenderPlan plan_;
+};
+
+} // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// Turns a frame description into the exact list of draw calls a backend issues: per camera, layer masks and
+// frustum culling, opaque surfaces grouped by material and mesh (one instanced call per group, near to far
+// inside it), then transparent surfaces, particles and lines back to front, then screen sprites; finally the
+// UI pass. Every backend executes (or just counts) the same plan, so the null backend's numbers are the GL
+// backend's numbers.
+
+#include "engine/render/CameraMath.h"
+#include "engine/render/RenderFrame.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// Vertex of CPU-built geometry (particles, lines, sprites, UI).
+struct DynamicVertex {
+    Vec3 position;  // world metres, or pixels for screen passes
+    Vec2 uv;        // texture coordinates
+    uint32_t color; // RGBA8, red in the lowest byte
+};
+
+enum class BatchKind {
+    Mesh,   // instances of a mesh: instances[first .. first + count)
+    World,  // world-space triangles: vertices[first .. first + count)
+    Screen, // pixel-space triangles: vertices[first .. first + count)
+};
+
+// One draw call.
+struct DrawBatch {
+    BatchKind kind = BatchKind::Mesh;
+    const Material* material = nullptr; // Mesh and World batches; null World batches draw vertex colours
+    const Mesh* mesh = nullptr;         // Mesh batches
+    int subMesh = 0;                    // Mesh batches
+    const Texture* texture = nullptr;   // Screen batches; null is white
+    BlendMode blend = BlendMode::Opaque;
+    uint32_t first = 0;   // first instance or vertex
+    uint32_t count = 0;   // instances or vertices
+    bool clipped = false; // Screen batches: scissor to clip
+    Rect clip;            // pixels
+};
+
+struct CameraPass {
+    const CameraView* view = nullptr;
+    CameraProjection projection;        // the camera's matrices and pixel rectangle
+    std::vector<DrawBatch> opaque;      // by material and mesh
+    std::vector<DrawBatch> transparent; // back to front
+    std::vector<DrawBatch> sprites;     // screen sprites over the camera's rectangle
+};
+
+struct RenderStats {
+    int cameras = 0;   // cameras drawn
+    int drawCalls = 0; // draw calls issued
+    int instances = 0; // mesh instances drawn (visible items)
+    int culled = 0;    // items skipped by masks or frustum, summed over cameras
+    int triangles = 0; // triangles submitted
+    int uiQuads = 0;   // UI quads drawn
+};
+
+class RenderPlan {
+public:
+    // Rebuilds the plan for a frame, keeping storage from earlier frames.
+    void Build(const RenderFrame& frame);
+
+    std::vector<CameraPass> cameras;     // in the frame's camera order
+    std::vector<DrawBatch> ui;           // the UI pass, in order
+    std::vector<Matrix4> instances;      // mesh-to-world matrices of every mesh batch
+    std::vector<DynamicVertex> vertices; // CPU-built triangles of every World and Screen batch
+    RenderStats stats;
+
+private:
+    struct Visible {
+        uint32_t item; // index into the frame's list of its kind
+        uint8_t kind;  // 0 mesh item, 1 particle batch, 2 line strip
+        int queue;     // render queue
+        float depth;   // view depth of the centre, metres
+    };
+    void PlanCamera(const RenderFrame& frame, const CameraView& view, CameraPass& pass);
+    void EmitParticles(const RenderFrame& frame, const ParticleBatch& p, CameraPass& pass);
+    void EmitLine(const RenderFrame& frame, const LineStrip& line, CameraPass& pass);
+    void EmitSprites(const RenderFrame& frame, CameraPass& pass);
+    void EmitUi(const RenderFrame& frame);
+
+    std::vector<Visible> opaque_;
+    std::vector<Visible> transparent_;
+    struct GroupOrder {
+        int queue;      // render queue of the group
+        float depth;    // view depth of its nearest item, metres
+        uint32_t batch; // index into the pass's opaque batches
+    };
+    std::vector<uint32_t> order_;        // particle drawing order
+    std::vector<GroupOrder> groupDepth_; // opaque group ordering
+    std::vector<DrawBatch> sorted_;      // opaque batches being reordered
+};
+
+// Packs a colour into a DynamicVertex colour.
+uint32_t PackColor(const Color& c);
+
+} // namespace engine
