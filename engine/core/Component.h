@@ -25,7 +25,7 @@ public:
     World& world() const;
     // The object's name.
     const std::string& name() const;
-    // True once Destroy was called on this component or its object.
+    // True once this component's destruction has begun (at the end of the frame Destroy was called in).
     bool destroying() const { return destroying_; }
 
     template <class T>

@@ -36,7 +36,7 @@ public:
     Scene* scene() const { return scene_; }
     // True for template objects kept outside every scene (never active, never updated).
     bool isTemplate() const { return scene_ == nullptr; }
-    // True once Destroy was called on it or a parent.
+    // True once its destruction (or a parent's) has begun, at the end of the frame Destroy was called in.
     bool destroying() const { return destroying_; }
 
     // Components, the transform first.
