@@ -111,7 +111,7 @@ struct BodyDesc {
 inline constexpr int kMaxContactPoints = 8;
 
 // One point where two bodies touch.
-struct ContactPoint {
+struct ShapeContactPoint {
     Vec3 point;         // world position on the surface of body B, m
     Vec3 normal;        // world unit normal pointing from body B towards body A
     float separation{}; // distance between the surfaces along normal, m, negative when they overlap
@@ -141,8 +141,8 @@ struct ContactEvent {
     // Velocity of A minus velocity of B, m/s. For Begin: before the solver acted on the impact (a box dropped
     // at 5 m/s onto the ground reports 5 m/s); for End: after the step.
     Vec3 relativeVelocity;
-    int pointCount = 0;                                   // valid entries of points (0 for End)
-    std::array<ContactPoint, kMaxContactPoints> points{}; // where the bodies touch, deepest first
+    int pointCount = 0;                                        // valid entries of points (0 for End)
+    std::array<ShapeContactPoint, kMaxContactPoints> points{}; // where the bodies touch, deepest first
 };
 
 // A trigger shape that started or stopped overlapping another body (a body's solid shapes count together) or
@@ -160,7 +160,7 @@ struct TriggerEvent {
 };
 
 // The first shape a ray met.
-struct RaycastHit {
+struct RayHit {
     Vec3 point;                 // world position of the hit, m
     Vec3 normal;                // world unit surface normal at the hit
     float distance = 0;         // from the ray's origin, m
@@ -254,7 +254,7 @@ public:
 
     // First shape along the ray within maxDistance metres (INFINITY for no limit) whose layer is in
     // layerMask; sees every change made since the last step.
-    bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit,
+    bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RayHit& hit,
                  TriggerQuery triggers = TriggerQuery::Ignore);
 
 private:

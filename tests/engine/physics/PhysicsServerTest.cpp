@@ -234,7 +234,7 @@ TEST(PhysicsServer, CompoundBodyUsesEveryShapeAndAVolumeWeightedCentre) {
     EXPECT_NEAR(pose.position.y, 0.5f, 0.02f);
     EXPECT_LT(Quat::Angle(pose.rotation, Quat::Identity()), 1.0f);
 
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(physics.Raycast({{2, 5, 0}, Vec3::Down()}, INFINITY, kAllLayers, hit));
     EXPECT_EQ(hit.shape, small);
     ASSERT_TRUE(physics.Raycast({{-2, 5, 0}, Vec3::Down()}, INFINITY, kAllLayers, hit));
@@ -360,7 +360,7 @@ TEST(PhysicsServer, RaycastFindsTheNearestRespectsTheLimitLayersAndTriggers) {
         {"trigger asked for", INFINITY, kAllLayers, TriggerQuery::Collide, true, 1.5f, cloud},
     };
     for (const Case& c : cases) {
-        RaycastHit hit;
+        RayHit hit;
         bool hits = physics.Raycast(ray, c.maxDistance, c.mask, hit, c.triggers);
         EXPECT_EQ(hits, c.hits) << c.name;
         if (hits && c.hits) {
@@ -370,7 +370,7 @@ TEST(PhysicsServer, RaycastFindsTheNearestRespectsTheLimitLayersAndTriggers) {
             EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f) << c.name;
         }
     }
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(physics.Raycast(ray, INFINITY, kAllLayers, hit, TriggerQuery::Collide));
     EXPECT_EQ(hit.shape, cloudId);
     ASSERT_TRUE(physics.Raycast(ray, INFINITY, kAllLayers, hit));
@@ -479,7 +479,7 @@ TEST(PhysicsServer, StaticTriangleMeshCarriesBodiesAndStopsRays) {
     }
     EXPECT_EQ(begins, 1);
     EXPECT_NEAR(physics.GetPose(box).position.y, 0.5f, 0.03f);
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(physics.Raycast({{5, 3, 5}, Vec3::Down()}, 10, kAllLayers, hit));
     EXPECT_EQ(hit.shape, meshShape);
     EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
@@ -542,7 +542,7 @@ TEST(PhysicsServer, BadInputGetsAnErrorLineAndChangesNothing) {
     physics.SetVelocity(body, {1, 0, 0});
     EXPECT_FALSE(physics.AddShape(body, Box({1, 1, 1})));
     physics.Step(NAN);
-    RaycastHit hit;
+    RayHit hit;
     EXPECT_FALSE(physics.Raycast({{0, 0, 0}, Vec3()}, 1, kAllLayers, hit));
     EXPECT_EQ(log.Count(LogLevel::Error), 6) << log.All();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no body with id")) << log.All();
