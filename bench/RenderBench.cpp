@@ -4,9 +4,17 @@
 // machine. Target: 30 frames per second or better. The planning benchmark measures the CPU side alone
 // (culling, sorting, batching) through the null backend.
 
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Font.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Offscreen.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/StaticBatch.h"
 
 #include <benchmark/benchmark.h>
@@ -149,5 +157,123 @@ void BM_PlanCity(benchmark::State& state) {
     state.counters["draw_calls"] = backend.stats().drawCalls;
 }
 BENCHMARK(BM_PlanCity)->Unit(benchmark::kMicrosecond);
+
+// Drives a box along its street at 12 m/s, wrapping every 60 m.
+class RenderBenchCar : public Behaviour {
+    ROTOR_COMPONENT(RenderBenchCar, Behaviour)
+public:
+    Vec3 start;      // start of the street, metres
+    float along = 0; // distance driven, metres
+    void Update() {
+        along = std::fmod(along + 12.0f * Time::deltaTime(), 60.0f);
+        transform().SetPosition(start + Vec3(0, 0, along - 30));
+    }
+};
+ROTOR_REFLECT(RenderBenchCar) {
+    ROTOR_FIELD(start, "start of the street, metres");
+    ROTOR_FIELD(along, "distance driven, metres");
+}
+
+// Adds the HUD's 50 quads to the UI pass every frame, as the UI layer would.
+class RenderBenchHud : public Behaviour {
+    ROTOR_COMPONENT(RenderBenchHud, Behaviour)
+public:
+    std::shared_ptr<Texture> icons = std::make_shared<Texture>(64, 64, Color{1, 1, 1, 0.8f});
+    void Update() {
+        auto& ui = world().GetSystem<RenderSystem>().ui();
+        for (int i = 0; i < kHudQuads; ++i) {
+            const float x = static_cast<float>(i % 25) * 50.0f + 10;
+            const float y = i < 25 ? 10.0f : 660.0f;
+            ui.push_back(UiQuad::FromRect({x, y, 40, 40}, Color::White(), icons.get()));
+        }
+    }
+};
+ROTOR_REFLECT(RenderBenchHud) {}
+
+// The city as scene objects: static blocks, moving cars, a sun, a fogged main camera and the HUD.
+struct SceneCity {
+    World world;
+    std::shared_ptr<Mesh> box = std::make_shared<Mesh>(Mesh::Box());
+    std::shared_ptr<Material> concrete = std::make_shared<Material>("Lit", Color{0.75f, 0.72f, 0.68f, 1});
+    std::shared_ptr<Material> glass = std::make_shared<Material>("Lit", Color{0.45f, 0.55f, 0.7f, 1});
+    std::shared_ptr<Material> cars = std::make_shared<Material>("Lit", Color{0.8f, 0.2f, 0.15f, 1});
+
+    explicit SceneCity(std::unique_ptr<RenderBackend> backend) {
+        Screen::SetSize(kWidth, kHeight);
+        RenderSettings::fog = true;
+        RenderSettings::fogStartDistance = 1000;
+        RenderSettings::fogEndDistance = 2000;
+        world.GetSystem<RenderSystem>().SetBackend(std::move(backend));
+        Lcg rng;
+        for (int i = 0; i < kStaticBoxes; ++i) {
+            const float w = 10 + rng.Next() * 12;
+            const float d = 10 + rng.Next() * 12;
+            const float h = 8 + rng.Next() * rng.Next() * 72;
+            Object* o = world.CreateObject("block");
+            o->transform().SetPosition({static_cast<float>(i % 60) * 30.0f - 900.0f, h * 0.5f,
+                                        static_cast<float>(i / 60) * 30.0f - 300.0f});
+            o->transform().SetLocalScale({w, h, d});
+            o->AddComponent<MeshFilter>()->sharedMesh = box;
+            auto* r = o->AddComponent<MeshRenderer>();
+            r->SetSharedMaterial((i % 3) != 0 ? concrete : glass);
+            r->batchStatic = true;
+        }
+        for (int i = 0; i < kMovingBoxes; ++i) {
+            Object* o = world.CreateObject("car");
+            o->transform().SetLocalScale({2, 1.5f, 4.5f});
+            o->AddComponent<MeshFilter>()->sharedMesh = box;
+            o->AddComponent<MeshRenderer>()->SetSharedMaterial(cars);
+            auto* car = o->AddComponent<RenderBenchCar>();
+            car->start = {static_cast<float>(i % 30) * 60.0f - 885.0f, 0.75f,
+                          static_cast<float>(i / 30) * 150.0f - 285.0f};
+            car->along = static_cast<float>(i) * 7.0f;
+        }
+        Object* sun = world.CreateObject("sun");
+        sun->AddComponent<Light>()->intensity = 0.9f;
+        sun->transform().SetRotation(Quat::Euler(50, 30, 0));
+        Object* cam = world.CreateObject("camera");
+        cam->SetTag("MainCamera");
+        cam->transform().SetPosition({0, 120, -420});
+        cam->transform().SetRotation(Quat::Euler(18, 0, 0));
+        auto* c = cam->AddComponent<Camera>();
+        c->farClipPlane = 2100;
+        c->clearFlags = ClearFlags::SolidColor;
+        c->backgroundColor = RenderSettings::fogColor;
+        cam->AddComponent<RenderBenchHud>();
+        world.Frame(1.0f / 30);
+    }
+    ~SceneCity() { RenderSettings::Reset(); }
+};
+
+void BM_SceneCityFrame(benchmark::State& state) {
+    const bool draw = state.range(0) != 0;
+    std::unique_ptr<RenderBackend> backend;
+    OffscreenRenderer* gl = nullptr;
+    if (draw) {
+        std::string error;
+        auto offscreen = OffscreenRenderer::Create(kWidth, kHeight, error);
+        if (!offscreen) {
+            state.SkipWithError(("no offscreen GL: " + error).c_str());
+            return;
+        }
+        gl = offscreen.get();
+        backend = std::move(offscreen);
+    }
+    SceneCity city(std::move(backend));
+    for (auto _ : state) {
+        city.world.Frame(1.0f / 30);
+        if (gl != nullptr) {
+            gl->Finish();
+        }
+    }
+    const RenderStats& stats = city.world.GetSystem<RenderSystem>().backend().stats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["static_batches"] =
+        static_cast<double>(city.world.GetSystem<RenderSystem>().staticBatches().size());
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(draw ? "world frame, offscreen GL" : "world frame, null backend");
+}
+BENCHMARK(BM_SceneCityFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

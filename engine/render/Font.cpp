@@ -92,7 +92,7 @@ struct Font::Impl {
 
 struct Font::Baked {
     int size = 0;
-    Texture atlas;
+    std::shared_ptr<Texture> atlas = std::make_shared<Texture>();
     std::unordered_map<uint32_t, stbtt_packedchar> chars;
 };
 
@@ -224,9 +224,9 @@ Font::Baked& Font::BakedFor(float size) {
             p[3] = alpha[static_cast<size_t>(y) * static_cast<size_t>(dim) + static_cast<size_t>(x)];
         }
     }
-    baked->atlas.SetImage(std::move(image));
-    baked->atlas.SetWrapMode(WrapMode::Clamp);
-    baked->atlas.name = name_ + " atlas " + std::to_string(px) + "px";
+    baked->atlas->SetImage(std::move(image));
+    baked->atlas->SetWrapMode(WrapMode::Clamp);
+    baked->atlas->name = name_ + " atlas " + std::to_string(px) + "px";
     for (int r = 0; r < kRangeCount; ++r) {
         for (int c = 0; c < kRanges[r].count; ++c) {
             baked->chars.emplace(kRanges[r].first + static_cast<uint32_t>(c),
@@ -236,13 +236,13 @@ Font::Baked& Font::BakedFor(float size) {
     return *baked_.emplace(px, std::move(baked)).first->second;
 }
 
-const Texture* Font::Atlas(float size) {
-    return &BakedFor(size).atlas;
+std::shared_ptr<Texture> Font::Atlas(float size) {
+    return BakedFor(size).atlas;
 }
 
 const Texture* Font::Layout(std::string_view text, float size, std::vector<GlyphQuad>& out) {
     Baked& baked = BakedFor(size);
-    const float dim = static_cast<float>(baked.atlas.width());
+    const float dim = static_cast<float>(baked.atlas->width());
     const float k = size / static_cast<float>(baked.size);
     const float scale = impl_->Scale(size);
     const float lineHeight = LineHeight(size);
@@ -282,7 +282,7 @@ const Texture* Font::Layout(std::string_view text, float size, std::vector<Glyph
         penX += static_cast<float>(advance) * scale;
         previous = g;
     }
-    return &baked.atlas;
+    return baked.atlas.get();
 }
 
 void Font::AppendUiText(std::string_view text, float size, Vec2 origin, Color color, std::vector<UiQuad>& out,

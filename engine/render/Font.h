@@ -3,6 +3,7 @@
 // texture per pixel size on first use. Sizes are em sizes in pixels; text is UTF-8, with '\n' starting a new
 // line.
 
+#include "engine/core/Asset.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Texture.h"
@@ -22,7 +23,7 @@ struct GlyphQuad {
     Rect uv;   // area of the atlas
 };
 
-class Font {
+class Font : public Asset {
 public:
     ~Font();
     Font(const Font&) = delete;
@@ -54,7 +55,7 @@ public:
     void AppendUiText(std::string_view text, float size, Vec2 origin, Color color, std::vector<UiQuad>& out,
                       const Rect* clip = nullptr);
     // The atlas texture for a size (baked on first use).
-    const Texture* Atlas(float size);
+    std::shared_ptr<Texture> Atlas(float size);
 
 private:
     struct Impl;

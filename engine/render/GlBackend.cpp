@@ -1,6 +1,6 @@
 #include "engine/render/GlBackend.h"
 
-#include "engine/render/RenderLog.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -417,7 +417,7 @@ const GpuMesh* GlBackend::Impl::EnsureMesh(const Mesh& mesh) {
     const std::string problem = mesh.Validate();
     if (!problem.empty()) {
         if (reported.insert(mesh.id()).second) {
-            render_detail::ReportError(problem + "; not drawn");
+            Log::Error("render: " + problem + "; not drawn");
         }
         return nullptr;
     }
@@ -568,7 +568,7 @@ Program* GlBackend::Impl::Surface(unsigned flags) {
     std::string error;
     if (!Link(header + defines + kSurfaceVertex, header + defines + kSurfaceFragment, p, error)) {
         surfaceFailed[flags] = true;
-        render_detail::ReportError("surface shader variant " + std::to_string(flags) + ": " + error);
+        Log::Error("render: surface shader variant " + std::to_string(flags) + ": " + error);
         return nullptr;
     }
     boundProgram = p.id;

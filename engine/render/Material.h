@@ -3,6 +3,7 @@
 // it is drawn (render queue). Materials are plain values read by the backends each frame; nothing about them
 // is uploaded.
 
+#include "engine/core/Asset.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/Texture.h"
 
@@ -31,7 +32,7 @@ inline constexpr int kQueueAlphaTest = 2450;
 inline constexpr int kQueueTransparent = 3000;
 inline constexpr int kQueueFirstSorted = 2501;
 
-class Material {
+class Material : public Asset {
 public:
     std::string name;                     // for logs and inspection
     Color color = Color::White();         // multiplies the texture and vertex colours

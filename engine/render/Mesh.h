@@ -3,6 +3,7 @@
 // sub-mesh (each sub-mesh is drawn with its own material). Triangles are wound clockwise seen from their
 // front, as the engine's left-handed axes make Vec3::Cross(b - a, c - a) point out of the front face.
 
+#include "engine/core/Asset.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Matrix4.h"
 #include "engine/render/Bounds.h"
@@ -25,7 +26,7 @@ struct CombineInstance {
     Matrix4 transform = Matrix4::Identity(); // source space to the combined mesh's space
 };
 
-class Mesh : public RenderResource {
+class Mesh : public RenderResource, public Asset {
 public:
     std::string name; // for logs and inspection
 

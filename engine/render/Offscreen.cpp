@@ -1,7 +1,7 @@
 #include "engine/render/Offscreen.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/EglContext.h"
-#include "engine/render/RenderLog.h"
 
 #include <algorithm>
 #include <epoxy/gl.h>
@@ -67,13 +67,13 @@ void OffscreenRenderer::FreeTarget() {
 
 void OffscreenRenderer::Render(const RenderFrame& frame) {
     if (!context_->MakeCurrent()) {
-        render_detail::ReportError("offscreen GL context cannot be made current; frame skipped");
+        Log::Error("render: offscreen GL context cannot be made current; frame skipped");
         return;
     }
     if (frame.width != width_ || frame.height != height_) {
         std::string error;
         if (!MakeTarget(frame.width, frame.height, error)) {
-            render_detail::ReportError(error + "; frame skipped");
+            Log::Error("render: " + error + "; frame skipped");
             return;
         }
     }

@@ -15,7 +15,7 @@
 namespace engine {
 
 // What a camera clears before drawing. Skybox clears to the background colour (there is no sky box).
-enum class ClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 // Linear distance fog: full colour before start, fog colour from end on, by view depth.
 struct FogSettings {
@@ -104,6 +104,7 @@ struct ScreenSprite {
     Color color = Color::White();     // tint
     const Texture* texture = nullptr; // null draws a white square
     int layer = 0;                    // 0..31
+    bool directional = false;         // worldPosition is a unit direction towards a light at infinity
 };
 
 // A textured, coloured quad of the UI pass, in screen pixels from the bottom-left. Corners may form any

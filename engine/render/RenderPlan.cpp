@@ -311,11 +311,23 @@ void RenderPlan::EmitLine(const RenderFrame& frame, const LineStrip& line, Camer
 void RenderPlan::EmitSprites(const RenderFrame& frame, CameraPass& pass) {
     const Rect& px = pass.projection.pixelRect;
     const Vec2 centre = px.Center();
+    if (frame.sprites.empty()) {
+        return;
+    }
+    const Vec3 camPos = pass.projection.position();
+    // Distance to the far plane along the view axis, from the projection's depth row.
+    const Matrix4& proj = pass.projection.projection;
+    const bool orthographic = proj.At(3, 3) == 1.0f;
+    const float farDistance =
+        orthographic ? (1 - proj.At(2, 3)) / proj.At(2, 2) : proj.At(2, 3) / (1 - proj.At(2, 2));
     for (const ScreenSprite& s : frame.sprites) {
         if (!LayerVisible(pass.view->cullingMask, s.layer)) {
             continue;
         }
-        const Vec3 p = pass.projection.WorldToScreenPoint(s.worldPosition);
+        // A light at infinity shows where its direction meets the far plane.
+        const Vec3 target =
+            s.directional ? camPos + s.worldPosition.Normalized() * (farDistance * 0.99f) : s.worldPosition;
+        const Vec3 p = pass.projection.WorldToScreenPoint(target);
         if (p.z <= 0 || !px.Contains({p.x, p.y})) {
             continue;
         }

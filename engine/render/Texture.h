@@ -2,6 +2,7 @@
 // RGBA8 textures. Pixels live on the CPU as an Image; a backend uploads them once and again only after a
 // change.
 
+#include "engine/core/Asset.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderResource.h"
 
@@ -15,7 +16,7 @@ enum class FilterMode { Point, Bilinear, Trilinear };
 // What texture coordinates outside 0..1 read.
 enum class WrapMode { Repeat, Clamp };
 
-class Texture : public RenderResource {
+class Texture : public RenderResource, public Asset {
 public:
     std::string name; // for logs and inspection
 

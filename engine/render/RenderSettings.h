@@ -1,0 +1,59 @@
+#pragma once
+// Scene-wide drawing settings (fog, ambient light) and the graphics quality presets. Both are static, as game
+// code reads and writes them from anywhere; every camera picks up the fog in force when it is drawn, so a
+// camera's before-render hook can switch fog for that camera alone.
+
+#include "engine/math/MathUtil.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class RenderSettings {
+public:
+    static bool fog;               // distance fog on or off
+    static float fogStartDistance; // view depth where linear fog begins, metres
+    static float fogEndDistance;   // view depth where fog is complete, metres
+    static Color fogColor;         // fog colour
+    static Color ambientLight;     // light reaching every lit surface from all around
+    static float shadowDistance;   // distance up to which shadows would be drawn, metres (kept for game code)
+
+    // Back to the defaults (tests and new games).
+    static void Reset();
+};
+
+// One graphics quality preset.
+struct QualityLevel {
+    std::string name;         // as game code compares it ("MobileHigh", "Desktop")
+    int antiAliasing = 0;     // multisample count: 0 (off), 2, 4 or 8
+    float shadowDistance = 0; // metres
+};
+
+class QualitySettings {
+public:
+    // The presets, index = level. By default seven: 0 "Fastest", 1 "Fast", 2 "Simple", 3 "Good", 4
+    // "MobileHigh", 5 "Desktop" and 6 "Automatic", the marker that asks the game to choose a level.
+    static const std::vector<QualityLevel>& levels();
+    // Replaces the presets (project data); an empty list is refused with an error line.
+    static void SetLevels(std::vector<QualityLevel> levels);
+    static std::vector<std::string> names();
+
+    // Current level; starts at the last preset (the automatic marker by default).
+    static int GetQualityLevel();
+    // Switches level and takes over its anti-aliasing and shadow distance; out-of-range levels are refused
+    // with an error line. applyExpensiveChanges is accepted for game code and has nothing expensive to do
+    // here.
+    static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
+    // Name of the current level.
+    static const std::string& currentName();
+
+    // Multisample count of the current level, 0, 2, 4 or 8 (other values are rounded down to one of these).
+    static int antiAliasing();
+    static void SetAntiAliasing(int samples);
+
+    // Back to the default presets and level (tests).
+    static void Reset();
+};
+
+} // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+// The scene's drawing: each frame, after the render hooks of every enabled camera (in depth order), it
+// gathers every visible renderer, particle system, line, lens flare and light into a RenderFrame, adds the UI
+// pass that the UI layer fills during the frame, and hands the frame to the backend at the end of the frame.
+// Headless runs keep the null backend; the window installs its GL backend; screenshots render offscreen.
+
+#include "engine/core/System.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/StaticBatch.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+class OffscreenRenderer;
+class World;
+
+class RenderSystem : public System {
+public:
+    explicit RenderSystem(World& world);
+    ~RenderSystem() override;
+
+    // Runs after the other systems at each point of the frame.
+    int order() const override { return 1000; }
+    // Camera hooks and gathering of the scene.
+    void OnRender(World& world) override;
+    // Adds the UI pass and draws (after OnGUI, so immediate-mode overlays make the same frame).
+    void OnEndOfFrame(World& world) override;
+
+    // Replaces the backend; null returns to the null backend.
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend& backend() { return *backend_; }
+    // The last frame gathered.
+    const RenderFrame& frame() const { return frame_; }
+    // UI quads for the current frame, in drawing order, pixels from the bottom-left; emptied once drawn.
+    std::vector<UiQuad>& ui() { return ui_; }
+    // Adds a source of UI quads that is asked for them each time a frame is drawn; they go over the quads of
+    // ui() (the UI toolkit registers itself here). Returns an id for RemoveUiSource.
+    int AddUiSource(std::function<void(std::vector<UiQuad>&)> source);
+    void RemoveUiSource(int id);
+
+    // Gathers the scene now (camera hooks included) and draws it offscreen with OpenGL into a PNG file, with
+    // the UI of the last frame. False, with an error line, when no GL context can be had or the file cannot
+    // be written.
+    bool Screenshot(const std::string& path);
+    // Gathers the scene into frame() without drawing (OnRender does this each frame).
+    void Collect();
+
+    // Enabled cameras on active objects, in the order they were enabled.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    // Merged meshes standing for every static renderer.
+    const std::vector<StaticBatcher::Batch>& staticBatches() const { return staticBatches_; }
+
+private:
+    friend class Camera;
+    friend class MeshRenderer;
+
+    // What a static renderer looked like when the batches were built.
+    struct StaticKey {
+        const MeshRenderer* renderer;
+        uint64_t transformVersion;
+        const Mesh* mesh;
+        uint32_t meshVersion;
+        const Material* firstMaterial;
+        size_t materialCount;
+        int layer;
+        bool operator==(const StaticKey&) const = default;
+    };
+
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
+    void AddRenderer(MeshRenderer* renderer);
+    void RemoveRenderer(MeshRenderer* renderer);
+    // Rebuilds the static batches when a static renderer appeared, went, moved or changed.
+    void UpdateStaticBatches();
+    void CollectLights(Vec3 reference, DirectionalLight& sun);
+    void CollectRenderers();
+    void CollectEffects();
+
+    World& world_;
+    std::vector<Camera*> cameras_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<StaticKey> staticKeys_;
+    std::vector<StaticKey> scratchKeys_;
+    std::vector<StaticBatcher::Batch> staticBatches_;
+    RenderFrame frame_;
+    std::vector<UiQuad> ui_;
+    std::vector<std::pair<int, std::function<void(std::vector<UiQuad>&)>>> uiSources_;
+    int nextUiSource_ = 1;
+    std::unique_ptr<RenderBackend> backend_;
+    std::unique_ptr<OffscreenRenderer> offscreen_;
+};
+
+} // namespace engine
