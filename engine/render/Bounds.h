@@ -10,7 +10,9 @@ struct Bounds {
     Vec3 center;  // middle of the box, metres
     Vec3 extents; // half the size along each axis, metres (never negative)
 
+    // An empty box at the origin.
     constexpr Bounds() = default;
+    // Box of a full size (metres) around a centre.
     constexpr Bounds(const Vec3& center_, const Vec3& size) : center(center_), extents(size * 0.5f) {}
 
     // Box spanning two corners given in any order.
@@ -19,8 +21,11 @@ struct Bounds {
         Vec3 hi = Vec3::Max(a, b);
         return Bounds((lo + hi) * 0.5f, hi - lo);
     }
+    // Full edge lengths, metres.
     constexpr Vec3 size() const { return extents * 2.0f; }
+    // Corner with the smallest coordinates.
     constexpr Vec3 min() const { return center - extents; }
+    // Corner with the largest coordinates.
     constexpr Vec3 max() const { return center + extents; }
     // Grows the box to contain the point.
     constexpr void Encapsulate(const Vec3& p) {
@@ -52,6 +57,7 @@ struct Bounds {
         }
         return out;
     }
+    // Exact comparison.
     constexpr bool operator==(const Bounds&) const = default;
 };
 

@@ -34,11 +34,14 @@ public:
     static Camera* main();
     // Every enabled camera on an active object, in the order they were enabled.
     static std::vector<Camera*> allCameras();
+    // Number of cameras allCameras returns.
     static int allCamerasCount();
 
     // The pixel rectangle of the viewport on the current screen.
     Rect pixelRect() const;
+    // Viewport width, pixels.
     int pixelWidth() const { return static_cast<int>(pixelRect().width); }
+    // Viewport height, pixels.
     int pixelHeight() const { return static_cast<int>(pixelRect().height); }
     // Width over height of the viewport in pixels.
     float aspect() const;
@@ -49,19 +52,25 @@ public:
     Vec3 WorldToScreenPoint(const Vec3& world) const { return projection().WorldToScreenPoint(world); }
     // Fractions of the viewport; z is metres in front of the camera.
     Vec3 WorldToViewportPoint(const Vec3& world) const { return projection().WorldToViewportPoint(world); }
+    // The world point at a screen point (pixels) and z metres in front of the camera.
     Vec3 ScreenToWorldPoint(const Vec3& screen) const { return projection().ScreenToWorldPoint(screen); }
+    // The world point at a viewport point (fractions) and z metres in front of the camera.
     Vec3 ViewportToWorldPoint(const Vec3& viewport) const {
         return projection().ViewportToWorldPoint(viewport);
     }
+    // Pixels of the screen to fractions of the viewport; z passes through.
     Vec3 ScreenToViewportPoint(const Vec3& screen) const {
         return projection().ScreenToViewportPoint(screen);
     }
+    // Fractions of the viewport to pixels of the screen; z passes through.
     Vec3 ViewportToScreenPoint(const Vec3& viewport) const {
         return projection().ViewportToScreenPoint(viewport);
     }
     // Ray from the near plane through a screen point (pixels).
     Ray ScreenPointToRay(const Vec2& screen) const { return projection().ScreenPointToRay(screen); }
+    // The same for a screen point whose z is ignored.
     Ray ScreenPointToRay(const Vec3& screen) const { return ScreenPointToRay(Vec2{screen.x, screen.y}); }
+    // Ray from the near plane through a viewport point (fractions).
     Ray ViewportPointToRay(const Vec2& viewport) const { return projection().ViewportPointToRay(viewport); }
 
 private:

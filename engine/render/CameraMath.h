@@ -30,17 +30,24 @@ struct CameraProjection {
                                  float fieldOfView, float orthographicSize, float nearPlane, float farPlane,
                                  const Rect& pixelRect);
 
+    // World to clip space.
     Matrix4 viewProjection() const { return projection * view; }
     // Camera position in the world, metres.
     Vec3 position() const;
     // Unit direction of the camera's +z in the world.
     Vec3 forward() const;
 
+    // World point to screen pixels; z is metres in front of the camera.
     Vec3 WorldToScreenPoint(const Vec3& world) const;
+    // World point to viewport fractions; z is metres in front of the camera.
     Vec3 WorldToViewportPoint(const Vec3& world) const;
+    // Screen pixels and a depth (metres) to a world point.
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+    // Viewport fractions and a depth (metres) to a world point.
     Vec3 ViewportToWorldPoint(const Vec3& viewport) const;
+    // Screen pixels to viewport fractions; z passes through.
     Vec3 ScreenToViewportPoint(const Vec3& screen) const;
+    // Viewport fractions to screen pixels; z passes through.
     Vec3 ViewportToScreenPoint(const Vec3& viewport) const;
     // Ray from the near plane through a screen point (pixels), unit direction.
     Ray ScreenPointToRay(const Vec2& screen) const;

@@ -13,6 +13,7 @@ class EglContext {
 public:
     // A new context made current; null with every reason tried when no context can be had.
     static std::unique_ptr<EglContext> Create(std::string& error);
+    // Releases the context (the process-wide display stays).
     ~EglContext();
     EglContext(const EglContext&) = delete;
     EglContext& operator=(const EglContext&) = delete;

@@ -25,6 +25,7 @@ struct GlyphQuad {
 
 class Font : public Asset {
 public:
+    // Frees the font data and atlases.
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -36,6 +37,7 @@ public:
     // DejaVu Sans from the system fonts, loaded once; null (with the reason in error) when it is missing.
     static std::shared_ptr<Font> Default(std::string* error = nullptr);
 
+    // File or name the font was made from.
     const std::string& name() const { return name_; }
     // Height above the baseline of the tallest glyphs, pixels.
     float Ascent(float size) const;

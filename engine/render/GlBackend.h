@@ -20,8 +20,11 @@ public:
     // Frees every GPU object; the context must still be current.
     ~GlBackend() override;
 
+    // Plans and draws a frame into the bound framebuffer.
     void Render(const RenderFrame& frame) override;
+    // Figures of the last frame.
     const RenderStats& stats() const override;
+    // "opengl".
     const char* name() const override { return "opengl"; }
     // Reads the bound framebuffer at the size of the last frame.
     Image ReadPixels() override;

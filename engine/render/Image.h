@@ -15,13 +15,16 @@ struct Image {
     int height = 0;            // pixels
     std::vector<uint8_t> rgba; // width * height * 4 bytes, bottom row first
 
+    // An empty image.
     Image() = default;
     // Filled with one colour.
     Image(int width_, int height_, Color fill = Color::Clear());
 
+    // True without pixels.
     bool empty() const { return width <= 0 || height <= 0; }
     // Pixel at column x, row y counted from the bottom; out of range reads transparent black.
     Color GetPixel(int x, int y) const;
+    // Writes one pixel; out of range does nothing.
     void SetPixel(int x, int y, Color c);
 };
 

@@ -21,11 +21,11 @@ namespace engine {
 class Light : public Behaviour {
     ROTOR_COMPONENT(Light, Behaviour)
 public:
-    LightType type = LightType::Directional;
-    Color color = Color::White(); // light colour
-    float intensity = 1;          // multiplies the colour
-    float range = 10;             // point lights: distance where the light has faded out, metres
-    LightShadows shadows = LightShadows::None;
+    LightType type = LightType::Directional;   // directional or point
+    Color color = Color::White();              // light colour
+    float intensity = 1;                       // multiplies the colour
+    float range = 10;                          // point lights: distance where the light has faded out, metres
+    LightShadows shadows = LightShadows::None; // shadow casting wish, read by game code
 };
 
 } // namespace engine

@@ -22,14 +22,19 @@ public:
     bool loop = false;                  // the last point joins back to the first
     std::shared_ptr<Material> material; // how the ribbon is drawn; null draws the vertex colours
 
+    // Number of points.
     int positionCount() const { return static_cast<int>(positions.size()); }
     // Grows (new points at the origin) or shrinks the list.
     void SetPositionCount(int count);
     // Out-of-range indices are ignored.
     void SetPosition(int index, const Vec3& position);
+    // Point index as stored; the origin when out of range.
     Vec3 GetPosition(int index) const;
+    // Replaces every point.
     void SetPositions(std::vector<Vec3> points) { positions = std::move(points); }
+    // Widths at the first and last points, metres.
     void SetWidth(float start, float end);
+    // Colours at the first and last points.
     void SetColors(const Color& start, const Color& end);
     // Point i in world metres.
     Vec3 WorldPoint(int index) const;

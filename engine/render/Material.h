@@ -49,7 +49,9 @@ public:
     // common aliases ("Diffuse", "Standard", "Unlit/Texture", "Unlit/Transparent", "Particles/Additive"...).
     // An unknown name is kept as the shader name, draws as Lit and returns false.
     bool SetShader(std::string_view shaderName);
+    // The shader name as given (unknown names included).
     const std::string& shaderName() const { return shaderName_; }
+    // The shader that draws.
     ShaderKind shader() const { return kind_; }
 
     // Draw order; the shader's own queue unless set.
@@ -58,10 +60,13 @@ public:
     void SetRenderQueue(int queue) { renderQueue_ = queue; }
     // True when drawn in the sorted, blended pass.
     bool transparent() const { return renderQueue() >= kQueueFirstSorted; }
+    // How the output combines with the target.
     BlendMode blend() const;
+    // True for shaders that take light.
     bool lit() const {
         return kind_ == ShaderKind::Lit || kind_ == ShaderKind::Cutout || kind_ == ShaderKind::TransparentLit;
     }
+    // True when faint texels are discarded.
     bool alphaTest() const { return kind_ == ShaderKind::Cutout; }
 
     // The shader a name stands for, or false when the engine has none by that name.

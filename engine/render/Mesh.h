@@ -30,10 +30,15 @@ class Mesh : public RenderResource, public Asset {
 public:
     std::string name; // for logs and inspection
 
+    // Positions, metres.
     const std::vector<Vec3>& vertices() const { return vertices_; }
+    // Unit normals, one per vertex or none.
     const std::vector<Vec3>& normals() const { return normals_; }
+    // Vertex colours, one per vertex or none.
     const std::vector<Color>& colors() const { return colors_; }
+    // Texture coordinates, one per vertex or none.
     const std::vector<Vec2>& uv() const { return uv_; }
+    // Number of vertices.
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
     // Positions in metres; the bounds follow.
@@ -45,14 +50,17 @@ public:
     // Texture coordinates, one per vertex or none (then zero); (0, 0) is the bottom-left of a texture.
     void SetUV(std::vector<Vec2> uv);
 
+    // Number of index lists.
     int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
     // Grows or shrinks the list of sub-meshes; new ones are empty.
     void SetSubMeshCount(int count);
     // Three indices per triangle for one sub-mesh; the sub-mesh list grows to reach subMesh.
     void SetTriangles(std::vector<uint32_t> indices, int subMesh = 0);
+    // Indices of one sub-mesh; empty when there is no such sub-mesh.
     const std::vector<uint32_t>& triangles(int subMesh = 0) const;
     // Indices over all sub-meshes.
     int indexCount() const;
+    // 16 bits up to 65536 vertices, 32 beyond.
     IndexFormat indexFormat() const {
         return vertices_.size() <= 65536 ? IndexFormat::UInt16 : IndexFormat::UInt32;
     }

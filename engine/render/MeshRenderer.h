@@ -32,6 +32,7 @@ private:
 class MeshRenderer : public Behaviour {
     ROTOR_COMPONENT(MeshRenderer, Behaviour)
 public:
+    // Leaves the render system.
     ~MeshRenderer() override;
 
     std::vector<std::shared_ptr<Material>> sharedMaterials; // material i draws sub-mesh i
@@ -39,6 +40,7 @@ public:
 
     // The first material, shared with every other user.
     Material* sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0].get(); }
+    // Sets the first material slot (adding it when there is none).
     void SetSharedMaterial(std::shared_ptr<Material> material);
     // This renderer's own copy of its first material, made on first use ("name (Instance)"), so that changing
     // it changes no other renderer; null when there is no material.

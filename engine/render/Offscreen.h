@@ -19,11 +19,14 @@ class OffscreenRenderer final : public RenderBackend {
 public:
     // A renderer with a width x height pixel target; null with the reason when no GL context can be had.
     static std::unique_ptr<OffscreenRenderer> Create(int width, int height, std::string& error);
+    // Frees the target, the backend and the context.
     ~OffscreenRenderer() override;
 
     // Draws the frame into the target, first resizing the target to the frame's size.
     void Render(const RenderFrame& frame) override;
+    // Figures of the last frame.
     const RenderStats& stats() const override { return backend_->stats(); }
+    // "opengl offscreen".
     const char* name() const override { return "opengl offscreen"; }
     // The last frame's pixels, bottom row first, opaque.
     Image ReadPixels() override;

@@ -57,7 +57,9 @@ public:
     void Stop();
     // True while emitting or while particles live.
     bool isAlive() const;
+    // Living particles.
     int particleCount() const { return static_cast<int>(particles_.size()); }
+    // The living particles, oldest first.
     const std::vector<Particle>& particles() const { return particles_; }
     // The particles' positions in world metres (converting from the object's space when not worldSpace).
     Vec3 WorldPosition(const Particle& p) const;

@@ -9,6 +9,7 @@ namespace engine {
 
 class RenderBackend {
 public:
+    // Backends are owned through this interface.
     virtual ~RenderBackend() = default;
 
     // Draws (or, for the null backend, plans and counts) one frame.
@@ -25,8 +26,11 @@ public:
 // runs and tests.
 class NullBackend final : public RenderBackend {
 public:
+    // Plans the frame.
     void Render(const RenderFrame& frame) override { plan_.Build(frame); }
+    // Figures of the last plan.
     const RenderStats& stats() const override { return plan_.stats; }
+    // "null".
     const char* name() const override { return "null"; }
     // The plan of the last frame, for tests.
     const RenderPlan& plan() const { return plan_; }

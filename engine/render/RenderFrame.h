@@ -45,6 +45,7 @@ struct CameraView {
     Matrix4 view;              // world to view space (see CameraMath.h)
     Matrix4 projection;        // view to clip space
     Rect viewport{0, 0, 1, 1}; // fractions of the screen
+    // What is cleared before drawing.
     ClearFlags clearFlags = ClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1}; // clear colour
     uint32_t cullingMask = 0xFFFFFFFFu;           // bit n set draws layer n

@@ -28,11 +28,13 @@ enum class BatchKind {
 
 // One draw call.
 struct DrawBatch {
+    // What the call draws.
     BatchKind kind = BatchKind::Mesh;
     const Material* material = nullptr; // Mesh and World batches; null World batches draw vertex colours
     const Mesh* mesh = nullptr;         // Mesh batches
     int subMesh = 0;                    // Mesh batches
     const Texture* texture = nullptr;   // Screen batches; null is white
+    // How it combines with the target.
     BlendMode blend = BlendMode::Opaque;
     uint32_t first = 0;   // first instance or vertex
     uint32_t count = 0;   // instances or vertices
@@ -41,6 +43,7 @@ struct DrawBatch {
 };
 
 struct CameraPass {
+    // The camera as the frame gave it.
     const CameraView* view = nullptr;
     CameraProjection projection;        // the camera's matrices and pixel rectangle
     std::vector<DrawBatch> opaque;      // by material and mesh
@@ -66,6 +69,7 @@ public:
     std::vector<DrawBatch> ui;           // the UI pass, in order
     std::vector<Matrix4> instances;      // mesh-to-world matrices of every mesh batch
     std::vector<DynamicVertex> vertices; // CPU-built triangles of every World and Screen batch
+    // Figures of this plan.
     RenderStats stats;
 
 private:

@@ -10,6 +10,7 @@ namespace engine {
 // Told when a resource is destroyed; called on the destroying thread, so listeners only queue the id.
 class ResourceReleaseListener {
 public:
+    // Listeners are removed before they are destroyed.
     virtual ~ResourceReleaseListener() = default;
     // The resource with this id no longer exists.
     virtual void OnResourceReleased(uint64_t id) = 0;
@@ -17,11 +18,13 @@ public:
 
 class RenderResource {
 public:
+    // A new resource with a fresh id.
     RenderResource();
     // A copy is a new resource: fresh id, same content version.
     RenderResource(const RenderResource& other);
     // Assigning keeps this resource's id and counts as a change.
     RenderResource& operator=(const RenderResource& other);
+    // Tells every listener the id is gone.
     virtual ~RenderResource();
 
     // Process-unique identity, never reused.
@@ -29,7 +32,9 @@ public:
     // Grows by one on every change of content.
     uint32_t version() const { return version_; }
 
+    // Starts telling a listener about destroyed resources.
     static void AddReleaseListener(ResourceReleaseListener* listener);
+    // Stops telling it.
     static void RemoveReleaseListener(ResourceReleaseListener* listener);
 
 protected:

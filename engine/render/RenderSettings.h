@@ -37,6 +37,7 @@ public:
     static const std::vector<QualityLevel>& levels();
     // Replaces the presets (project data); an empty list is refused with an error line.
     static void SetLevels(std::vector<QualityLevel> levels);
+    // Names of the presets, index = level.
     static std::vector<std::string> names();
 
     // Current level; starts at the last preset (the automatic marker by default).
@@ -50,6 +51,7 @@ public:
 
     // Multisample count of the current level, 0, 2, 4 or 8 (other values are rounded down to one of these).
     static int antiAliasing();
+    // Overrides the multisample count of the current level.
     static void SetAntiAliasing(int samples);
 
     // Back to the default presets and level (tests).

@@ -24,7 +24,9 @@ class World;
 
 class RenderSystem : public System {
 public:
+    // Starts with the null backend.
     explicit RenderSystem(World& world);
+    // Detaches the renderers still registered.
     ~RenderSystem() override;
 
     // Runs after the other systems at each point of the frame.
@@ -36,6 +38,7 @@ public:
 
     // Replaces the backend; null returns to the null backend.
     void SetBackend(std::unique_ptr<RenderBackend> backend);
+    // The backend frames are drawn with.
     RenderBackend& backend() { return *backend_; }
     // The last frame gathered.
     const RenderFrame& frame() const { return frame_; }
@@ -44,6 +47,7 @@ public:
     // Adds a source of UI quads that is asked for them each time a frame is drawn; they go over the quads of
     // ui() (the UI toolkit registers itself here). Returns an id for RemoveUiSource.
     int AddUiSource(std::function<void(std::vector<UiQuad>&)> source);
+    // Stops asking a source; unknown ids are ignored.
     void RemoveUiSource(int id);
 
     // Gathers the scene now (camera hooks included) and draws it offscreen with OpenGL into a PNG file, with

@@ -44,14 +44,14 @@ public:
     // Font size used when fontSize is 0, pixels.
     static constexpr int kDefaultFontSize = 13;
 
-    std::string text;                          // UTF-8; '\n' starts a new line
-    std::shared_ptr<Font> font;                // null draws DejaVu Sans
-    int fontSize = 0;                          // em size in font pixels; 0 for the default of 13
-    float characterSize = 1;                   // scale: a font pixel is 0.1 m times this
-    float lineSpacing = 1;                     // multiplies the font's line height
-    TextAnchor anchor = TextAnchor::UpperLeft; // which point of the block is at the origin
-    TextAlignment alignment = TextAlignment::Left;
-    Color color = Color::White(); // multiplies the glyphs
+    std::string text;                              // UTF-8; '\n' starts a new line
+    std::shared_ptr<Font> font;                    // null draws DejaVu Sans
+    int fontSize = 0;                              // em size in font pixels; 0 for the default of 13
+    float characterSize = 1;                       // scale: a font pixel is 0.1 m times this
+    float lineSpacing = 1;                         // multiplies the font's line height
+    TextAnchor anchor = TextAnchor::UpperLeft;     // which point of the block is at the origin
+    TextAlignment alignment = TextAlignment::Left; // how lines line up inside the block
+    Color color = Color::White();                  // multiplies the glyphs
 
     // The glyph mesh for the current fields, rebuilt when any of them changed since the last call.
     const Mesh& BuiltMesh();

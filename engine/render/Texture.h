@@ -20,6 +20,7 @@ class Texture : public RenderResource, public Asset {
 public:
     std::string name; // for logs and inspection
 
+    // An empty texture (draws white).
     Texture() = default;
     // A texture of the given size in pixels filled with one colour.
     Texture(int width, int height, Color fill = Color::White());
@@ -31,11 +32,16 @@ public:
 
     int width() const { return image_.width; }   // pixels
     int height() const { return image_.height; } // pixels
+    // The pixels, bottom row first.
     const Image& image() const { return image_; }
 
+    // How texels are filtered.
     FilterMode filterMode() const { return filter_; }
+    // Changes filtering (uploaded again).
     void SetFilterMode(FilterMode mode);
+    // What coordinates outside 0..1 read.
     WrapMode wrapMode() const { return wrap_; }
+    // Changes wrapping (uploaded again).
     void SetWrapMode(WrapMode mode);
 
     // Replaces size and pixels with decoded image bytes (PNG, JPEG...); bad bytes leave the texture as it was
@@ -47,6 +53,7 @@ public:
     void Resize(int width, int height, Color fill = Color::White());
     // Colour at column x, row y from the bottom; transparent outside.
     Color GetPixel(int x, int y) const { return image_.GetPixel(x, y); }
+    // Writes one pixel (column x, row y from the bottom); out of range does nothing.
     void SetPixel(int x, int y, Color c);
 
 private:
