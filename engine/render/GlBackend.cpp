@@ -1,6 +1,7 @@
 #include "engine/render/GlBackend.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/SystemInfo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -346,6 +347,7 @@ bool GlBackend::Impl::Init(std::string& error) {
         return false;
     }
     renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    SystemInfo::SetGraphicsDevice(renderer, 0);
     header =
         desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     // The richest surface variant is built now so that a context that cannot compile it fails here, not

@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include <array>
+#include <atomic>
 #include <utility>
 
 namespace engine {
@@ -28,6 +29,11 @@ constexpr std::array<std::pair<std::string_view, ShaderKind>, 18> kShaderNames{{
 }};
 
 } // namespace
+
+Material::UniqueId::UniqueId() {
+    static std::atomic<uint64_t> next{1};
+    value = next++;
+}
 
 Material::Material() = default;
 

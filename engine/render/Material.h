@@ -44,6 +44,9 @@ public:
     Material();
     // A material with the named shader (see SetShader).
     explicit Material(std::string_view shaderName, Color color = Color::White());
+    // Process-unique identity in creation order (a copy gets a new one); the renderer orders draws by it so
+    // that runs repeat exactly.
+    uint64_t id() const { return id_.value; }
 
     // Picks a shader by name: "Unlit", "Lit", "Cutout", "Transparent", "TransparentLit", "Additive" and the
     // common aliases ("Diffuse", "Standard", "Unlit/Texture", "Unlit/Transparent", "Particles/Additive"...).
@@ -76,6 +79,14 @@ private:
     std::string shaderName_ = "Lit";
     ShaderKind kind_ = ShaderKind::Lit;
     int renderQueue_ = -1;
+    // An id that copies and assignments do not take over.
+    struct UniqueId {
+        uint64_t value;
+        UniqueId();
+        UniqueId(const UniqueId&) : UniqueId() {}
+        UniqueId& operator=(const UniqueId&) { return *this; }
+    };
+    UniqueId id_;
 };
 
 } // namespace engine

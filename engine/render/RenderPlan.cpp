@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace engine {
 namespace {
@@ -124,9 +123,8 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
         transparent_.push_back({static_cast<uint32_t>(i), kLine, queue, ViewDepth(view.view, b.center)});
     }
 
-    // Opaque: grouped by queue, material, mesh and sub-mesh; near to far inside a group so the depth test
-    // rejects hidden pixels before they are shaded.
-    const std::less<const void*> before;
+    // Opaque: grouped by queue, material, mesh and sub-mesh (by their ids, so the order repeats from run to
+    // run); near to far inside a group so the depth test rejects hidden pixels before they are shaded.
     std::sort(opaque_.begin(), opaque_.end(), [&](const Visible& a, const Visible& b) {
         const DrawItem& x = frame.items[a.item];
         const DrawItem& y = frame.items[b.item];
@@ -134,15 +132,15 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
             return a.queue < b.queue;
         }
         if (x.material != y.material) {
-            return before(x.material, y.material);
+            return x.material->id() < y.material->id();
         }
         if (x.mesh != y.mesh) {
-            return before(x.mesh, y.mesh);
+            return x.mesh->id() < y.mesh->id();
         }
         if (x.subMesh != y.subMesh) {
             return x.subMesh < y.subMesh;
         }
-        return a.depth < b.depth;
+        return a.depth != b.depth ? a.depth < b.depth : a.item < b.item;
     });
     auto emitMesh = [&](std::vector<DrawBatch>& out, const DrawItem& item) {
         const bool same = !out.empty() && out.back().kind == BatchKind::Mesh &&

@@ -173,6 +173,7 @@ TEST_F(RenderScene, MaterialGivesARendererItsOwnCopy) {
     Material* own = a->material();
     own->color = Color::Red();
     EXPECT_EQ(own->name, "brick (Instance)");
+    EXPECT_NE(own->id(), lit->id());
     EXPECT_EQ(a->material(), own);
     EXPECT_EQ(b->sharedMaterial(), lit.get());
     EXPECT_EQ(lit->color, Color::White());
