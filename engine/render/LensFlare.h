@@ -20,7 +20,7 @@ struct FlareElement {
 
 class Flare : public Asset {
 public:
-    std::shared_ptr<Texture> texture;                   // sprite image; null draws white squares
+    std::shared_ptr<Texture> texture;                   // sprite image; null draws a soft white dot
     std::vector<FlareElement> elements{FlareElement{}}; // one sprite at the light unless set
 };
 

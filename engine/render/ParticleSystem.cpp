@@ -28,7 +28,7 @@ ROTOR_REFLECT(ParticleSystem) {
     ROTOR_FIELD(worldSpace, "particles stay where born when the object moves");
     ROTOR_FIELD(maxParticles, "births stop while this many live");
     ROTOR_FIELD(autoDestruct, "remove the object once emission has ended and every particle died");
-    ROTOR_FIELD(material, "how particles are drawn; none draws white squares");
+    ROTOR_FIELD(material, "how particles are drawn; none draws soft white dots");
     ROTOR_METHOD(Play);
     ROTOR_METHOD(Stop);
     ROTOR_METHOD(Clear);

@@ -45,7 +45,7 @@ public:
     bool worldSpace = true;             // particles stay where born when the object moves
     int maxParticles = 1000;            // births stop while this many live
     bool autoDestruct = false;          // remove the object once emission has ended and every particle died
-    std::shared_ptr<Material> material; // how particles are drawn; null draws soft white squares
+    std::shared_ptr<Material> material; // how particles are drawn; null draws soft white dots
 
     // Births count particles now, wherever emission stands.
     void Emit(int count);

@@ -15,6 +15,7 @@
 #include "engine/render/TextMesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -33,9 +34,32 @@ float Brightness(const Light& l) {
     return l.intensity * std::max({l.color.r, l.color.g, l.color.b});
 }
 
+// A white disc whose opacity falls off smoothly from the centre to the edge.
+std::shared_ptr<Texture> MakeSoftDot() {
+    constexpr int kSize = 64;
+    Image image(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+            const float falloff = Clamp01(1 - std::sqrt(dx * dx + dy * dy));
+            image.SetPixel(x, y, {1, 1, 1, falloff * falloff * (3 - 2 * falloff)});
+        }
+    }
+    auto texture = std::make_shared<Texture>(std::move(image));
+    texture->name = "soft dot";
+    texture->SetWrapMode(WrapMode::Clamp);
+    return texture;
+}
+
 } // namespace
 
-RenderSystem::RenderSystem(World& world) : world_(world), backend_(std::make_unique<NullBackend>()) {}
+RenderSystem::RenderSystem(World& world)
+    : world_(world), backend_(std::make_unique<NullBackend>()), softDot_(MakeSoftDot()),
+      defaultParticleMaterial_(std::make_shared<Material>("Transparent")) {
+    defaultParticleMaterial_->name = "Default Particle";
+    defaultParticleMaterial_->mainTexture = softDot_;
+}
 
 RenderSystem::~RenderSystem() {
     for (MeshRenderer* r : renderers_) {
@@ -221,8 +245,9 @@ void RenderSystem::CollectEffects() {
         for (const Particle& p : ps->particles()) {
             frame_.billboards.push_back({ps->WorldPosition(p), p.size, p.color, p.rotation});
         }
-        frame_.particles.push_back({ps->material.get(), ps->gameObject().layer(), first,
-                                    static_cast<uint32_t>(ps->particleCount())});
+        const Material* material = ps->material ? ps->material.get() : defaultParticleMaterial_.get();
+        frame_.particles.push_back(
+            {material, ps->gameObject().layer(), first, static_cast<uint32_t>(ps->particleCount())});
     }
     for (LineRenderer* lr : world_.FindObjectsOfType<LineRenderer>()) {
         const int n = lr->positionCount();
@@ -252,7 +277,7 @@ void RenderSystem::CollectEffects() {
             s.size = e.size * lf->brightness;
             s.brightness = lf->brightness;
             s.color = e.color * lf->color;
-            s.texture = lf->flare->texture.get();
+            s.texture = lf->flare->texture ? lf->flare->texture.get() : softDot_.get();
             s.layer = lf->gameObject().layer();
             frame_.sprites.push_back(s);
         }

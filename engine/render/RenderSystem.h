@@ -100,6 +100,8 @@ private:
     int nextUiSource_ = 1;
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<OffscreenRenderer> offscreen_;
+    std::shared_ptr<Texture> softDot_; // round soft sprite for particles and flares without one
+    std::shared_ptr<Material> defaultParticleMaterial_; // alpha-blended soft dots
 };
 
 } // namespace engine
