@@ -1,0 +1,321 @@
+#include "engine/data/Settings.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/data/DataFile.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+#include <variant>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Value = std::variant<int, float, std::string>;
+
+constexpr int kFormatVersion = 1;
+
+struct Store {
+    bool loaded = false;
+    bool dirty = false;
+    bool writable = true; // false when an unreadable file could not be moved aside: it must not be replaced
+    int quitHandler = 0;
+    std::string explicitDir;
+    std::map<std::string, Value, std::less<>> values;
+};
+
+Store& S() {
+    static Store store;
+    return store;
+}
+
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
+
+// The float's shortest decimal form as a double, so that 0.1f is written as 0.1 and still reads back as 0.1f.
+double ShortestDouble(float f) {
+    char buf[32];
+    auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+    double d = 0;
+    std::from_chars(buf, end, d);
+    return d;
+}
+
+nlohmann::json Encode(const std::map<std::string, Value, std::less<>>& values) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value)) {
+            out[key] = *i;
+        } else if (const float* f = std::get_if<float>(&value)) {
+            out[key] = ShortestDouble(*f);
+        } else {
+            out[key] = std::get<std::string>(value);
+        }
+    }
+    return out;
+}
+
+bool Decode(const std::string& text, std::map<std::string, Value, std::less<>>& out, std::string& error) {
+    nlohmann::json doc;
+    if (!ParseJsonText(text, doc, error)) {
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
+        error = "expected an object with \"version\" and \"values\"";
+        return false;
+    }
+    if (!doc.contains("version") || doc["version"] != kFormatVersion) {
+        error = "unknown settings version " + json::Dump(doc.value("version", nlohmann::json()));
+        return false;
+    }
+    for (auto& [key, v] : doc["values"].items()) {
+        if (v.is_number_integer() && v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX) {
+            out[key] = static_cast<int>(v.get<int64_t>());
+        } else if (v.is_number_float() && std::fabs(v.get<double>()) <= FLT_MAX) {
+            out[key] = v.get<float>();
+        } else if (v.is_string()) {
+            out[key] = v.get<std::string>();
+        } else {
+            error = "values." + key + ": expected a whole number, a real or a text, got " + json::Dump(v);
+            return false;
+        }
+    }
+    return true;
+}
+
+fs::path DataFolder() {
+    const Store& s = S();
+    if (!s.explicitDir.empty()) {
+        return s.explicitDir;
+    }
+    if (const char* dir = std::getenv("ROTORCITY_DATA_DIR"); dir && *dir) {
+        return dir;
+    }
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        return fs::path(xdg) / "rotorcity";
+    }
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : ".") / ".local" / "share" / "rotorcity";
+}
+
+fs::path SettingsFile() {
+    return DataFolder() / "settings.json";
+}
+
+// Moves an unreadable file aside to the first free settings.json.corrupt-<n>.
+void MoveAside(const fs::path& file, const std::string& why) {
+    std::error_code ec;
+    fs::path aside;
+    for (int n = 1;; ++n) {
+        aside = file;
+        aside += ".corrupt-" + std::to_string(n);
+        if (!fs::exists(aside, ec)) {
+            break;
+        }
+    }
+    fs::rename(file, aside, ec);
+    if (ec) {
+        S().writable = false;
+        Log::Error(file.string() + ": " + why + "; it could not be moved aside (" + ec.message() +
+                   "), so settings will not be written in this session");
+        return;
+    }
+    Log::Error(file.string() + ": " + why + "; moved aside to " + aside.filename().string() +
+               ", starting with default settings");
+}
+
+Store& Loaded() {
+    Store& s = S();
+    if (s.loaded) {
+        return s;
+    }
+    s.loaded = true;
+    s.dirty = false;
+    s.writable = true;
+    s.values.clear();
+    if (s.quitHandler == 0) {
+        s.quitHandler = Application::AddQuitHandler([] { Settings::Save(); });
+    }
+    fs::path file = SettingsFile();
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        return s;
+    }
+    std::string text;
+    std::string error;
+    if (!ReadWholeFile(file, text, error) || !Decode(text, s.values, error)) {
+        s.values.clear();
+        MoveAside(file, error);
+    }
+    return s;
+}
+
+template <class T>
+T Get(std::string_view key, T defaultValue) {
+    Store& s = Loaded();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) {
+        return defaultValue;
+    }
+    const T* v = std::get_if<T>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+void Set(std::string_view key, Value value) {
+    Store& s = Loaded();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) {
+        s.values.emplace(std::string(key), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
+    s.dirty = true;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+int Settings::GetInt(std::string_view key, int defaultValue) {
+    return Get<int>(key, defaultValue);
+}
+
+float Settings::GetFloat(std::string_view key, float defaultValue) {
+    return Get<float>(key, defaultValue);
+}
+
+std::string Settings::GetString(std::string_view key, std::string_view defaultValue) {
+    return Get<std::string>(key, std::string(defaultValue));
+}
+
+void Settings::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+
+void Settings::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("settings: " + std::string(key) + " cannot hold " + std::to_string(value) +
+                   ": only finite reals are stored");
+        return;
+    }
+    Set(key, value);
+}
+
+void Settings::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+
+bool Settings::HasKey(std::string_view key) {
+    return Loaded().values.count(key) != 0;
+}
+
+void Settings::DeleteKey(std::string_view key) {
+    Store& s = Loaded();
+    auto it = s.values.find(key);
+    if (it != s.values.end()) {
+        s.values.erase(it);
+        s.dirty = true;
+    }
+}
+
+void Settings::DeleteAll() {
+    Store& s = Loaded();
+    s.dirty = s.dirty || !s.values.empty();
+    s.values.clear();
+}
+
+bool Settings::Save() {
+    Store& s = S();
+    if (!s.loaded || !s.dirty) {
+        return true;
+    }
+    fs::path file = SettingsFile();
+    if (!s.writable) {
+        Log::Error(file.string() + ": not written: the unreadable file there was kept");
+        return false;
+    }
+    fs::path dir = file.parent_path();
+    fs::path temp = file;
+    temp += ".tmp";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        Log::Error(dir.string() + ": cannot create the settings folder: " + ec.message());
+        return false;
+    }
+    std::string data =
+        nlohmann::json{{"version", kFormatVersion}, {"values", Encode(s.values)}}.dump(1, '\t');
+    data += '\n';
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error(temp.string() + ": cannot write settings: " + ErrnoText());
+        return false;
+    }
+    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    std::string why = ok ? "" : ErrnoText();
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
+        Log::Error(file.string() + ": cannot write settings: " + (why.empty() ? ErrnoText() : why));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk only once the folder is synced.
+    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    s.dirty = false;
+    return true;
+}
+
+void Settings::SetDataDir(std::string dir) {
+    Store& s = S();
+    if (s.loaded && s.dirty) {
+        Save();
+    }
+    s.loaded = false;
+    s.values.clear();
+    s.explicitDir = std::move(dir);
+}
+
+std::string Settings::dataDir() {
+    return DataFolder().string();
+}
+
+std::string Settings::filePath() {
+    return SettingsFile().string();
+}
+
+nlohmann::json Settings::ToJson() {
+    return Encode(Loaded().values);
+}
+
+} // namespace engine
