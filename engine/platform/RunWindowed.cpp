@@ -1,0 +1,67 @@
+#include "engine/platform/RunWindowed.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/PlatformEvents.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+
+#include <chrono>
+#include <thread>
+
+namespace engine {
+
+int RunWindowed(World& world, Window& window, const PresentOptions& options) {
+    std::string error;
+    std::unique_ptr<GlBackend> backend = window.CreateBackend(error);
+    if (!backend) {
+        Log::Error("window: " + error);
+        return 1;
+    }
+    Log::Info("window: drawing with " + backend->rendererName());
+    GlBackend& gl = *backend;
+    RenderSystem& render = world.GetSystem<RenderSystem>();
+    render.SetBackend(std::move(backend));
+
+    PlatformEvents events;
+    FramePacer pacer;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    auto now = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    while (!Application::quitRequested()) {
+        const WindowRequests requests = events.Poll(world);
+        if (requests.toggleFullScreen) {
+            Screen::SetFullScreen(!Screen::fullScreen());
+        }
+        window.Sync(events);
+        const int fps = FramePacer::EffectiveRate(world.time().targetFrameRate);
+        world.Frame(static_cast<float>(pacer.BeginFrame(now(), fps)));
+        if (requests.screenshot) {
+            std::string path;
+            if (SaveScreenshot(gl.ReadPixels(), options.dataFolder, path, error)) {
+                Log::Info("screenshot saved: " + path);
+            } else {
+                Log::Error("screenshot: " + error);
+            }
+        }
+        window.Present();
+        if (options.maxTime > 0 && world.time().unscaledTime >= options.maxTime) {
+            break;
+        }
+        const int refresh = window.refreshRate();
+        if (!window.vsync() || refresh <= 0 || fps < refresh) {
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(pacer.nextFrameTime())));
+        }
+    }
+    // The GL backend goes while the window's context still exists.
+    render.SetBackend(nullptr);
+    Application::RunQuitHandlers();
+    return 0;
+}
+
+} // namespace engine
