@@ -1,0 +1,344 @@
+#include "game/flow/GameController.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/data/Settings.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/FadeOverlay.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/UiButton.h"
+#include "game/cameras/CameraAnimationPlayer.h"
+#include "game/cameras/ChangeCameraController.h"
+#include "game/flow/DevicePlatform.h"
+#include "game/flow/PauseController.h"
+#include "game/missions/MissionCreator.h"
+#include "game/world/AudioCity.h"
+
+namespace game {
+
+namespace {
+
+// Suffix of a main-bar button's object name after the aircraft identifier.
+constexpr std::string_view kButtonSuffix = "_button";
+// The aircraft chosen when none is stored.
+constexpr const char* kDefaultAircraft = "Bell47";
+
+// The object's sound listener, ignoring one whose destruction is pending.
+engine::AudioListener* LiveListener(engine::Object& o) {
+    std::vector<engine::AudioListener*> listeners;
+    o.GetComponents(listeners);
+    for (engine::AudioListener* l : listeners) {
+        if (!l->destroying()) {
+            return l;
+        }
+    }
+    return nullptr;
+}
+
+void GiveListener(engine::Object& o) {
+    if (!LiveListener(o)) {
+        o.AddComponent<engine::AudioListener>();
+    }
+}
+
+void TakeListener(engine::Object& o) {
+    if (engine::AudioListener* l = LiveListener(o)) {
+        o.world().Destroy(l);
+    }
+}
+
+void SetActive(const engine::Ref<engine::Object>& o, bool active) {
+    if (o) {
+        o->SetActive(active);
+    }
+}
+
+std::string WithoutButtonSuffix(std::string name) {
+    for (size_t at = name.find(kButtonSuffix); at != std::string::npos; at = name.find(kButtonSuffix, at)) {
+        name.erase(at, kButtonSuffix.size());
+    }
+    return name;
+}
+
+} // namespace
+
+ROTOR_REFLECT(GameController) {
+    ROTOR_FIELD(hudTemplate, "the flight HUD template");
+    ROTOR_FIELD(mainMenuRoot, "root of the menu UI");
+    ROTOR_FIELD(hideShadow, "its renderer draws only during flight");
+    ROTOR_FIELD(cameraAnimatorPivot, "pivot of the menu camera");
+    ROTOR_FIELD(aircraftMenu, "parent of the hangar models");
+    ROTOR_FIELD(prefabMainBarButton, "template of one main-bar button");
+    ROTOR_FIELD(prefabListOfMissionsButton, "template of one mission button");
+    ROTOR_FIELD(buttonFlyNow, "the Fly Now button");
+    ROTOR_FIELD(buttonQuit, "the Quit button");
+    ROTOR_FIELD(lableAircraftName, "display name of the selected aircraft");
+    ROTOR_FIELD(labelWeaponIncluded, "shown for the Apache");
+    ROTOR_FIELD(labelFaster, "shown for the UFO");
+    ROTOR_FIELD(mainBarGrid, "holds the main-bar buttons");
+    ROTOR_FIELD(missionsGrid, "holds the mission buttons");
+    ROTOR_FIELD(cameraAnimationPlayer, "plays the menu camera's shots");
+    ROTOR_FIELD(missionCreator, "mission runtime");
+    ROTOR_FIELD(cameraMenu, "the menu camera");
+    ROTOR_FIELD(cameraGamePlay, "the gameplay camera");
+    ROTOR_FIELD(Container, "the aircraft info container");
+    ROTOR_FIELD(gameStatus, "current state");
+    ROTOR_FIELD(hudInstance, "the HUD copy of the running flight");
+    ROTOR_FIELD(aircraftList, "the hangar list");
+    ROTOR_FIELD(lastSelectedOverlay, "the selection overlay lit on the main bar");
+    ROTOR_FIELD(arrayOfMissions, "missions of the selected aircraft");
+    ROTOR_FIELD(nextPrefabName, "aircraft to select when the selection fade is white");
+    ROTOR_FIELD(previousTerminalAircraft, "the hangar aircraft on display");
+    ROTOR_FIELD(onetime, "an aircraft choice has been stored once");
+    ROTOR_METHOD(SetGameStatus);
+    ROTOR_METHOD(OnButtonFlyNowClicked);
+    ROTOR_METHOD(FlyNow);
+    ROTOR_METHOD(OnButtonQuitClicked);
+    ROTOR_METHOD(OnBackButtonPressed);
+    ROTOR_METHOD(SetMainBarStartPosition);
+    ROTOR_METHOD(GetLastSelectedAircraft);
+    ROTOR_METHOD(SelectAircraft);
+    ROTOR_METHOD(OnFadeScreenAircraft);
+}
+
+void GameController::Awake() {
+    instance = this;
+    engine::Time::SetTimeScale(static_cast<float>(MENU_TIMESCALE));
+    if (cameraMenu) {
+        GiveListener(*cameraMenu);
+    }
+}
+
+void GameController::Start() {
+    SetActive(buttonQuit, !DevicePlatform::IsMobile());
+    SetGameStatus(GameStatus::main_menu);
+    aircraftList = gameObject().AddComponent<AircraftList>();
+    aircraftList->LoadAircrafts();
+    CreateMainBar();
+    PrepareToSelectAircraft(GetLastSelectedAircraft(), true);
+    Invoke("SetMainBarStartPosition", 1);
+    engine::AudioListener::pause = false;
+}
+
+void GameController::SetGameStatus(GameStatus status) {
+    gameStatus = status;
+    if (status == GameStatus::game_play) {
+        EnterGamePlay();
+    } else if (status == GameStatus::main_menu) {
+        EnterMainMenu();
+    }
+}
+
+void GameController::EnterGamePlay() {
+    SetActive(aircraftMenu, false);
+    if (hideShadow) {
+        if (auto* r = hideShadow->GetComponent<engine::MeshRenderer>()) {
+            r->SetEnabled(true);
+        }
+    }
+    DisablePreviousTerminalAircraft();
+    if (hudTemplate) {
+        hudInstance = world().Instantiate(*hudTemplate);
+    }
+    SetActive(mainMenuRoot, false);
+    if (cameraMenu) {
+        TakeListener(*cameraMenu);
+        cameraMenu->SetActive(false);
+    }
+    if (cameraGamePlay) {
+        GiveListener(*cameraGamePlay);
+        cameraGamePlay->SetActive(true);
+        if (auto* cameras = cameraGamePlay->GetComponent<ChangeCameraController>()) {
+            cameras->startingCameras();
+        }
+    }
+    if (auto* city = world().FindObjectOfType<AudioCity>(); city && city->traffic) {
+        city->traffic->Play();
+    }
+    if (missionCreator) {
+        missionCreator->startGame();
+    }
+    if (auto* music = GetComponent<engine::AudioSource>()) {
+        music->Stop();
+    }
+}
+
+void GameController::EnterMainMenu() {
+    SetActive(aircraftMenu, true);
+    if (hideShadow) {
+        if (auto* r = hideShadow->GetComponent<engine::MeshRenderer>()) {
+            r->SetEnabled(false);
+        }
+    }
+    SetActive(mainMenuRoot, true);
+    if (cameraGamePlay) {
+        TakeListener(*cameraGamePlay);
+    }
+    if (cameraMenu) {
+        GiveListener(*cameraMenu);
+        cameraMenu->SetActive(true);
+    }
+    if (auto* city = world().FindObjectOfType<AudioCity>(); city && city->traffic) {
+        city->traffic->Stop();
+    }
+    if (cameraGamePlay) {
+        // It may hang from a camera rig of the aircraft that is about to be destroyed.
+        cameraGamePlay->transform().SetParent(nullptr);
+        cameraGamePlay->SetActive(false);
+    }
+    SelectAircraft(GetLastSelectedAircraft());
+    if (auto* music = GetComponent<engine::AudioSource>()) {
+        music->loop = true;
+        music->Play();
+    }
+}
+
+void GameController::OnButtonFlyNowClicked() {
+    StartCoroutine(FadeCameraIenumerator());
+    SetGameStatus(GameStatus::game_play);
+    engine::Settings::Save();
+}
+
+void GameController::FlyNow() {
+    if (instance) {
+        instance->OnButtonFlyNowClicked();
+    }
+}
+
+void GameController::OnButtonQuitClicked() {
+    engine::Log::Info("PRESSED QUIT");
+    engine::Application::Quit();
+}
+
+void GameController::OnBackButtonPressed() {
+    if (gameStatus == GameStatus::main_menu) {
+        engine::Application::Quit();
+    } else {
+        PauseController::EnablePause();
+    }
+}
+
+engine::Routine GameController::FadeCameraIenumerator() {
+    engine::FadeOverlay::Add(world()).FadeTo(0.7f, 0.3f);
+    co_await engine::WaitForSeconds{0.3f};
+    engine::FadeOverlay::Add(world()).FadeTo(0.0f, 0.4f);
+}
+
+engine::Routine GameController::ContainerAnim() {
+    engine::TweenOptions slide;
+    slide.duration = 0.25f;
+    engine::FadeOverlay::Add(world()).FadeTo(0.5f, 0.25f);
+    if (Container) {
+        engine::Tween::MoveTo(*Container, Container->transform().position() - engine::Vec3{2, 0, 0}, slide);
+    }
+    co_await engine::WaitForSeconds{0.25f};
+    if (Container) {
+        engine::Tween::MoveTo(*Container, Container->transform().position() + engine::Vec3{2, 0, 0}, slide);
+    }
+    engine::FadeOverlay::Add(world()).FadeTo(0.0f, 0.5f);
+}
+
+void GameController::CreateMainBar() {
+    if (!aircraftList) {
+        return;
+    }
+    for (const TerminalAircraft& entry : aircraftList->listOfTerminalAircraft) {
+        if (!entry.prefabName.empty()) {
+            SetupButton(entry.prefabName, ButtonType::aircraft);
+        }
+    }
+    if (mainBarGrid) {
+        mainBarGrid->Reposition();
+    }
+}
+
+void GameController::SetMainBarStartPosition() {
+    if (!mainBarGrid) {
+        return;
+    }
+    std::string id = GetLastSelectedAircraft();
+    for (engine::Transform* child : mainBarGrid->transform().children()) {
+        if (WithoutButtonSuffix(child->gameObject().name()) != id) {
+            continue;
+        }
+        // The button is off while the message passes, so that only the centring reacts to the click.
+        auto* button = child->gameObject().GetComponent<engine::UiButton>();
+        if (button) {
+            button->SetEnabled(false);
+        }
+        child->gameObject().SendMessage("OnClick", {}, false);
+        if (button) {
+            button->SetEnabled(true);
+        }
+        if (engine::Transform* overlay = child->Find(SELECTED_OVERLAY)) {
+            if (auto* sprite = overlay->gameObject().GetComponent<engine::UiSprite>()) {
+                sprite->SetEnabled(true);
+                lastSelectedOverlay = sprite;
+            }
+        }
+        return;
+    }
+}
+
+std::string GameController::GetLastSelectedAircraft() {
+    std::string stored = engine::Settings::GetString(LAST_SELECTED_AIRCRAFT);
+    return stored.empty() ? kDefaultAircraft : stored;
+}
+
+void GameController::SaveSelectedAircraft(const std::string& id) {
+    onetime = true;
+    engine::Settings::SetString(LAST_SELECTED_AIRCRAFT, id);
+}
+
+void GameController::SelectAircraft(const std::string& id) {
+    if (!aircraftList) {
+        return;
+    }
+    SaveSelectedAircraft(id);
+}
+
+void GameController::PrepareToSelectAircraft(const std::string& prefabName, bool /*firstTime*/) {
+    if (onetime && prefabName != nextPrefabName) {
+        StartCoroutine(ContainerAnim());
+    }
+    nextPrefabName = prefabName;
+    OnFadeScreenAircraft();
+}
+
+void GameController::OnFadeScreenAircraft() {
+    SelectAircraft(nextPrefabName);
+}
+
+void GameController::DisablePreviousTerminalAircraft() {
+    engine::Object* shown = previousTerminalAircraft.aircraft.Get();
+    if (!shown) {
+        return;
+    }
+    if (aircraftMenu) {
+        shown->transform().SetParent(&aircraftMenu->transform());
+    }
+    shown->transform().SetPosition({100000, 100000, 100000});
+}
+
+engine::Object* GameController::SetupButton(const std::string& buttonName, ButtonType /*buttonType*/) {
+    if (!prefabMainBarButton) {
+        return nullptr;
+    }
+    engine::Object* button =
+        world().Instantiate(*prefabMainBarButton, engine::Vec3::Zero(), engine::Quat::Identity());
+    button->SetName(buttonName + std::string(kButtonSuffix));
+    if (auto* sprite = button->GetComponent<engine::UiSprite>()) {
+        sprite->spriteName = ICON_PREFIX + buttonName;
+    }
+    if (mainBarGrid) {
+        button->transform().SetParent(&mainBarGrid->transform());
+    }
+    button->transform().SetLocalScale(engine::Vec3::One());
+    return button;
+}
+
+} // namespace game
