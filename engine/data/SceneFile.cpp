@@ -420,7 +420,7 @@ EngineObject* SceneBuilder::Impl::Resolve(const Json& v, const TypeInfo* expecte
     Object* o = nullptr;
     std::string described;
     if (v.is_string()) {
-        described = "\"" + v.get<std::string>() + "\"";
+        described = v.dump();
         o = FindPath(v.get<std::string>());
         if (o == nullptr) {
             Error("no object at path " + described);

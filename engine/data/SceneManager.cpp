@@ -19,6 +19,14 @@ constexpr size_t kObjectsPerFrame = 2000;
 constexpr float kReadShare = 0.1f;
 constexpr float kBuiltShare = 0.9f;
 
+// 'name', as the error lines quote scene names.
+std::string Quoted(std::string_view name) {
+    std::string out(1, '\'');
+    out.append(name);
+    out += '\'';
+    return out;
+}
+
 std::filesystem::path BuildListFile() {
     return AssetsFolder() / "Scenes" / "BuildList.json";
 }
@@ -245,7 +253,7 @@ int SceneManager::GetBuildIndex(std::string_view name) {
 
 void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     SceneLoader& l = Loader();
-    int index = l.Check(l.IndexOf(name), "'" + std::string(name) + "'");
+    int index = l.Check(l.IndexOf(name), Quoted(name));
     if (index >= 0) {
         l.Request(index, mode);
     }
@@ -261,7 +269,7 @@ void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
     SceneLoader& l = Loader();
-    return l.RequestAsync(l.Check(l.IndexOf(name), "'" + std::string(name) + "'"), mode);
+    return l.RequestAsync(l.Check(l.IndexOf(name), Quoted(name)), mode);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
