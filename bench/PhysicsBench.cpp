@@ -1,8 +1,13 @@
 // One physics step of a city: a helicopter (one dynamic body of 8 shapes) resting on a roof, 300 kinematic
 // vehicles driving the streets, 3,000 static building boxes. The same scene runs through PhysicsServer and
-// built directly on Bullet with the same world settings; the difference is the wrapper's own cost.
+// built directly on Bullet with the same world settings (the difference is the wrapper's own cost), and as
+// scene objects with Rigidbody and collider components stepped by the world (what the scene layer adds on
+// top).
 
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsServer.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -204,6 +209,54 @@ struct RawScene {
     }
 };
 
+struct ComponentScene {
+    engine::World world;
+    std::vector<engine::Transform*> vehicles;
+    engine::Rigidbody* helicopter = nullptr;
+
+    ComponentScene() {
+        std::vector<Building> buildings = Buildings();
+        for (const Building& b : buildings) {
+            engine::Object* o = world.CreateObject("Building");
+            o->transform().SetPosition(b.center);
+            o->AddComponent<engine::BoxCollider>()->size = b.half * 2;
+        }
+        for (int i = 0; i < kVehicles; ++i) {
+            engine::Object* o = world.CreateObject("Vehicle");
+            o->transform().SetPosition(VehiclePosition(i, 0));
+            o->AddComponent<engine::BoxCollider>()->size = {2.0f, 1.5f, 4.0f};
+            o->AddComponent<engine::Rigidbody>()->isKinematic = true;
+            vehicles.push_back(&o->transform());
+        }
+        engine::Object* heli = world.CreateObject("Helicopter");
+        heli->transform().SetPosition(Helipad(buildings));
+        helicopter = heli->AddComponent<engine::Rigidbody>();
+        helicopter->mass = 1500;
+        for (const Part& p : HelicopterParts()) {
+            engine::Object* part = world.CreateObject("Part", &heli->transform());
+            part->transform().SetLocalPosition(p.at);
+            if (p.type == engine::ShapeType::Box) {
+                part->AddComponent<engine::BoxCollider>()->size = p.half * 2;
+            } else if (p.type == engine::ShapeType::Sphere) {
+                part->AddComponent<engine::SphereCollider>()->radius = p.radius;
+            } else {
+                auto* c = part->AddComponent<engine::CapsuleCollider>();
+                c->radius = p.radius;
+                c->height = p.height;
+                c->direction = 2;
+            }
+        }
+    }
+
+    void Step(int step) {
+        for (int i = 0; i < kVehicles; ++i) {
+            vehicles[i]->SetPosition(VehiclePosition(i, step));
+        }
+        helicopter->AddRelativeForce({0, 1500 * 9.0f, 0});
+        world.Frame(kDt);
+    }
+};
+
 template <class Scene>
 void BM_CityStep(benchmark::State& state) {
     Scene scene;
@@ -251,5 +304,8 @@ void BM_CityStepOverhead(benchmark::State& state) {
 BENCHMARK_TEMPLATE(BM_CityStep, WrapperScene)->Name("PhysicsCityStep/Wrapper")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_CityStep, RawScene)->Name("PhysicsCityStep/RawBullet")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CityStepOverhead)->Name("PhysicsCityStep/Overhead")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_CityStep, ComponentScene)
+    ->Name("PhysicsCityStep/Components")
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1472,7 +1472,10 @@ Vec3 PhysicsServer::GetCenterOfMass(BodyId id) const {
     if (!b) {
         return {};
     }
-    return b->hasExplicitCenter ? b->explicitCenter : VolumeCenter(Impl::Solids(*b, false));
+    if (b->hasExplicitCenter) {
+        return b->explicitCenter;
+    }
+    return b->dirty ? VolumeCenter(Impl::Solids(*b, false)) : b->appliedCenter;
 }
 
 void PhysicsServer::SetCenterOfMass(BodyId id, const Vec3& localCenter) {

@@ -1,0 +1,86 @@
+#pragma once
+// The scene's physics: one PhysicsServer per world. Each physics step it brings the simulation up to date
+// with the scene (bodies of active Rigidbodies, the shapes of enabled colliders, poses and fields code
+// changed), steps once, writes the poses and velocities of bodies back into their objects, and then sends the
+// contact messages (see Physics.h).
+
+#include "engine/core/System.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsServer.h"
+
+#include <vector>
+
+namespace engine {
+
+class Object;
+class Rigidbody;
+class Transform;
+
+class PhysicsSystem : public System {
+public:
+    explicit PhysicsSystem(World& world);
+    // Detaches the components still registered.
+    ~PhysicsSystem() override;
+
+    // The simulation behind the scene (tests and tools look inside it).
+    PhysicsServer& server() { return server_; }
+
+    void OnFixedStep(World& world, float dt) override;
+
+    // Physics::Raycast for this world: sees every change made since the last step.
+    bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit,
+                 TriggerQuery triggers);
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    void AddRigidbody(Rigidbody* body);
+    void RemoveRigidbody(Rigidbody* body);
+    void AddCollider(Collider* collider);
+    void RemoveCollider(Collider* collider);
+
+    // What the system keeps of one registered collider. The table is walked every step, so it is kept apart
+    // from the components: a step reads only each collider's fields, transform version and layer.
+    struct ColliderSlot {
+        Collider* collider = nullptr;
+        Transform* transform = nullptr;
+        Object* object = nullptr;
+        BodyId staticBody; // own body of a static collider
+        ShapeId shape;
+        Pose staticPose;          // pose last sent for the static body
+        Vec3 scale;               // scale the sizes took on when the placement was last worked out
+        uint64_t seenVersion = 0; // transform version when the placement was last worked out
+        bool placed = false;      // filed with a body (its shape may still have been refused)
+        ShapeDesc pushed;         // description last sent to the simulation
+    };
+
+    // The body a collider belongs to: the nearest live Rigidbody on its object or above it.
+    static Rigidbody* FindOwner(const Collider& collider);
+    ColliderSlot& SlotOf(const Collider& collider) { return colliders_[collider.slot_]; }
+    // Makes the simulation match the scene, short of stepping it.
+    void Sync();
+    // Creates or removes the backend body as the Rigidbody's object turns active or inactive.
+    void SyncActivation(Rigidbody& body);
+    // Drops the backend body; its colliders look for a body again at the next sync.
+    void ReleaseBody(Rigidbody& body);
+    // Sends the fields and the pose code changed.
+    void PushBody(Rigidbody& body);
+    // Finds the collider's body, and re-files its shape when that changed.
+    void Attach(ColliderSlot& slot);
+    // Takes the collider's shape (and static body) out of the simulation.
+    void Detach(ColliderSlot& slot);
+    // Sends the collider's description when it changed.
+    void PushCollider(ColliderSlot& slot);
+    void PullBodies();
+    void DeliverContacts();
+    void DeliverTriggers();
+
+    PhysicsServer server_;
+    std::vector<Rigidbody*> bodies_;      // every awake Rigidbody, active or not
+    std::vector<ColliderSlot> colliders_; // every enabled collider on an active object
+    ShapeDesc scratch_;                   // the description being compared with the one sent
+};
+
+} // namespace engine
