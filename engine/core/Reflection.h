@@ -106,10 +106,14 @@ struct FieldInfo {
     void* (*access)(void* owner); // address of the field inside its owner (a Component* or a struct*)
 };
 
+// What a method reached by name takes as its argument.
+enum class ArgType { None, Bool, Int, Float, String, Object, Other };
+
 struct MethodInfo {
     std::string name; // as called by messages, deferred calls and scripts
     uint32_t id;      // interned name
     int arity;        // 0 or 1
+    ArgType argType;  // the argument's kind; None when arity is 0
     bool isStatic;    // needs no receiver
     // Calls the method; on a bad argument writes why into error and returns an empty value.
     Variant (*invoke)(Component* self, const Variant& arg, std::string* error);

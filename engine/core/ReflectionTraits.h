@@ -456,12 +456,38 @@ void TypeBuilder<T>::Field(const char* name, const char* doc) {
     fields_.push_back(FieldInfo{name, doc, &OpsFor<F>(), access});
 }
 
+namespace detail {
+
+template <class FT>
+constexpr ArgType ArgTypeOf() {
+    if constexpr (FT::arity == 0) {
+        return ArgType::None;
+    } else {
+        using A = std::remove_cvref_t<std::tuple_element_t<0, typename FT::Args>>;
+        if constexpr (std::is_same_v<A, bool>) {
+            return ArgType::Bool;
+        } else if constexpr (std::is_integral_v<A> || std::is_enum_v<A>) {
+            return ArgType::Int;
+        } else if constexpr (std::is_floating_point_v<A>) {
+            return ArgType::Float;
+        } else if constexpr (std::is_same_v<A, std::string>) {
+            return ArgType::String;
+        } else if constexpr (std::is_pointer_v<A>) {
+            return ArgType::Object;
+        } else {
+            return ArgType::Other;
+        }
+    }
+}
+
+} // namespace detail
+
 template <class T>
 template <auto Fn>
 void TypeBuilder<T>::Method(const char* name) {
     using FT = detail::FunctionTraits<decltype(Fn)>;
-    methods_->push_back(
-        MethodInfo{name, InternName(name), FT::arity, FT::isStatic, &detail::InvokeThunk<T, Fn>});
+    methods_->push_back(MethodInfo{name, InternName(name), FT::arity, detail::ArgTypeOf<FT>(), FT::isStatic,
+                                   &detail::InvokeThunk<T, Fn>});
 }
 
 template <class T>

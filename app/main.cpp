@@ -1,0 +1,86 @@
+// Rotor City: starts the game in a desktop window, or the headless runner with --headless.
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/InputAxes.h"
+#include "engine/data/SceneManager.h"
+#include "engine/data/Settings.h"
+#include "engine/platform/RunWindowed.h"
+#include "engine/platform/Window.h"
+#include "engine/runner/HeadlessRunner.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+// The game in a window on the desktop, until the player quits.
+int RunDesktop(const engine::RunnerOptions& options) {
+    if (!options.scriptPath.empty()) {
+        engine::Log::Warning("--script drives the headless runner only; add --headless to run it");
+    }
+    engine::WindowOptions windowOptions;
+    windowOptions.title = "Rotor City";
+    engine::WindowFailure failure = engine::WindowFailure::None;
+    std::string error;
+    std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, failure, error);
+    if (!window) {
+        if (failure == engine::WindowFailure::NoDisplay) {
+            std::fprintf(stderr, "rotorcity: no display found; run `rotorcity --headless` to run the game "
+                                 "without a window (see --help)\n");
+            return 2;
+        }
+        std::fprintf(stderr, "rotorcity: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Application::SetAssetsPath(options.assetsDir);
+    if (!options.dataDir.empty()) {
+        engine::Settings::SetDataDir(options.dataDir);
+    }
+    engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+    engine::Application::ResetQuit();
+    engine::Random::Global().Seed(options.seed);
+
+    engine::World world;
+    engine::LoadInputAxes(world);
+    engine::SceneManager::LoadScene(0);
+    engine::PresentOptions present;
+    present.dataFolder = engine::Settings::dataDir();
+    present.maxTime = options.maxTime;
+    return engine::RunWindowed(world, *window, present);
+}
+
+void PrintHelp() {
+    std::printf(
+        "usage: rotorcity [--headless] [--frame-time S] [--seed N] [--data-dir DIR] [--script FILE]\n"
+        "                 [--assets DIR] [--max-time S]\n"
+        "Without --headless the game opens in a window (F11 or Alt+Enter: full screen, F12: screenshot).\n"
+        "The script format is described in the README.\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            PrintHelp();
+            return 0;
+        }
+    }
+    engine::RunnerOptions options;
+    std::string error;
+    if (!engine::ParseRunnerArgs(argc, argv, options, error)) {
+        std::fprintf(stderr, "rotorcity: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.assetsDir.empty()) {
+        options.assetsDir = ROTOR_ASSETS_DIR;
+    }
+    if (!options.headless) {
+        return RunDesktop(options);
+    }
+    engine::HeadlessRunner runner(options);
+    return runner.Run(std::cout);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Runs the scene chain with no window, sound device or GPU, at a fixed frame time, seeded, optionally driven
+// by a script of timed input and calls. Same seed and same script give byte-identical output.
+
+#include "engine/runner/Script.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class World;
+
+struct RunnerOptions {
+    bool headless = false;       // --headless
+    float frameTime = 1.0f / 30; // --frame-time S: unscaled seconds per frame
+    uint64_t seed = 1;           // --seed N
+    std::string dataDir;         // --data-dir DIR: where stored settings live (else the environment or XDG)
+    std::string scriptPath;      // --script FILE
+    std::string assetsDir;       // --assets DIR: the game's content folder
+    double maxTime = -1;         // --max-time S: stop after this much unscaled time; -1 runs until quit
+};
+
+// Reads the command line; false with a one-line error for anything it does not understand.
+bool ParseRunnerArgs(int argc, const char* const* argv, RunnerOptions& out, std::string& error);
+
+class HeadlessRunner {
+public:
+    explicit HeadlessRunner(RunnerOptions options);
+    // Boots the first scene of the build list and runs until the script quits, the game quits or the time
+    // limit. Dumps and call results go to out, one JSON line each. Returns the process exit code.
+    int Run(std::ostream& out);
+
+    // Applies one script action to the running world (public for tests).
+    void Apply(World& world, const ScriptAction& action, std::ostream& out);
+
+private:
+    RunnerOptions options_;
+    bool quit_ = false;
+};
+
+} // namespace engine

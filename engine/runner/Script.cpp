@@ -1,0 +1,157 @@
+#include "engine/runner/Script.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+const char* const kKinds[] = {"key",    "mouse",  "button", "scroll", "touch", "tilt",       "analog",
+                              "screen", "mobile", "call",   "set",    "dump",  "screenshot", "quit"};
+
+// A member of a line, or null when it is missing (const JSON lookups must not be made on absent keys).
+const nlohmann::json& At(const nlohmann::json& j, const std::string& key) {
+    static const nlohmann::json none;
+    auto it = j.find(key);
+    return it == j.end() ? none : *it;
+}
+
+bool CheckMembers(const ScriptAction& a, std::string& why) {
+    const nlohmann::json& j = a.action;
+    auto number2 = [&](const char* key) {
+        return j.contains(key) && j[key].is_array() && j[key].size() == 2 && j[key][0].is_number() &&
+               j[key][1].is_number();
+    };
+    if (a.kind == "key") {
+        if (!At(j, "key").is_string() || !j.contains("state") || !At(j, "state").is_string() ||
+            (At(j, "state") != "down" && At(j, "state") != "up")) {
+            why = "\"key\" needs a key name and \"state\": \"down\" or \"up\"";
+            return false;
+        }
+    } else if (a.kind == "mouse") {
+        if (!number2("mouse")) {
+            why = "\"mouse\" needs [x, y] in pixels from the bottom left";
+            return false;
+        }
+    } else if (a.kind == "button") {
+        if (!At(j, "button").is_number_integer() || !j.contains("state") ||
+            (At(j, "state") != "down" && At(j, "state") != "up")) {
+            why = "\"button\" needs 0, 1 or 2 and \"state\": \"down\" or \"up\"";
+            return false;
+        }
+    } else if (a.kind == "scroll") {
+        if (!At(j, "scroll").is_number()) {
+            why = "\"scroll\" needs a number of notches";
+            return false;
+        }
+    } else if (a.kind == "touch") {
+        static const char* phases[] = {"began", "moved", "stationary", "ended", "cancelled"};
+        bool phaseOk = j.contains("phase") && At(j, "phase").is_string() &&
+                       std::find(std::begin(phases), std::end(phases), At(j, "phase").get<std::string>()) !=
+                           std::end(phases);
+        if (!At(j, "touch").is_number_integer() || !number2("position") || !phaseOk) {
+            why = "\"touch\" needs a finger id, \"position\": [x, y] and \"phase\": began, moved, "
+                  "stationary, ended or "
+                  "cancelled";
+            return false;
+        }
+    } else if (a.kind == "tilt") {
+        const nlohmann::json& t = At(j, "tilt");
+        if (!t.is_array() || t.size() != 3 || !t[0].is_number() || !t[1].is_number() || !t[2].is_number()) {
+            why = "\"tilt\" needs an acceleration [x, y, z] in g";
+            return false;
+        }
+    } else if (a.kind == "analog") {
+        if (!At(j, "analog").is_string() || !j.contains("value") || !At(j, "value").is_number()) {
+            why = "\"analog\" needs a source name and a \"value\" from -1 to 1";
+            return false;
+        }
+    } else if (a.kind == "screen") {
+        if (!number2("screen") || At(j, "screen")[0].get<double>() < 1 ||
+            At(j, "screen")[1].get<double>() < 1) {
+            why = "\"screen\" needs [width, height] in pixels";
+            return false;
+        }
+    } else if (a.kind == "mobile") {
+        if (!At(j, "mobile").is_boolean()) {
+            why = "\"mobile\" needs true or false";
+            return false;
+        }
+    } else if (a.kind == "call" || a.kind == "set") {
+        const std::string path = At(j, a.kind).is_string() ? At(j, a.kind).get<std::string>() : "";
+        size_t dot = path.rfind('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == path.size()) {
+            why = "\"" + a.kind + "\" needs \"Target.name\" (Target is Type, Object or Object:Type)";
+            return false;
+        }
+        if (a.kind == "set" && !j.contains("value")) {
+            why = "\"set\" needs a \"value\"";
+            return false;
+        }
+    } else if (a.kind == "dump" || a.kind == "screenshot") {
+        if (!At(j, a.kind).is_string() || At(j, a.kind).get<std::string>().empty()) {
+            why = "\"" + a.kind + "\" needs a text";
+            return false;
+        }
+    } else if (a.kind == "quit") {
+        if (At(j, "quit") != true) {
+            why = "\"quit\" needs true";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool ParseScript(const std::string& text, const std::string& fileName, Script& out, std::string& error) {
+    std::istringstream in(text);
+    std::string lineText;
+    int lineNo = 0;
+    out.actions.clear();
+    while (std::getline(in, lineText)) {
+        ++lineNo;
+        if (lineText.find_first_not_of(" \t\r") == std::string::npos) {
+            continue;
+        }
+        auto fail = [&](const std::string& why) {
+            error = fileName + ":" + std::to_string(lineNo) + ": " + why;
+            return false;
+        };
+        nlohmann::json j = nlohmann::json::parse(lineText, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            return fail("not a JSON object");
+        }
+        if (!j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0) {
+            return fail("\"at\" needs a time in seconds, 0 or more");
+        }
+        ScriptAction a;
+        a.line = lineNo;
+        a.at = j["at"].get<double>();
+        for (const char* kind : kKinds) {
+            if (j.contains(kind)) {
+                if (!a.kind.empty()) {
+                    return fail("one action per line, found \"" + a.kind + "\" and \"" + kind + "\"");
+                }
+                a.kind = kind;
+            }
+        }
+        if (a.kind.empty()) {
+            return fail("no action (key, mouse, button, scroll, touch, tilt, analog, screen, mobile, call, "
+                        "set, dump, "
+                        "screenshot, quit)");
+        }
+        a.action = std::move(j);
+        std::string why;
+        if (!CheckMembers(a, why)) {
+            return fail(why);
+        }
+        out.actions.push_back(std::move(a));
+    }
+    std::stable_sort(out.actions.begin(), out.actions.end(),
+                     [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
+    return true;
+}
+
+} // namespace engine

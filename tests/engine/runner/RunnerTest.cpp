@@ -1,0 +1,124 @@
+#include "engine/core/Application.h"
+#include "engine/runner/HeadlessRunner.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+using namespace engine;
+
+namespace {
+
+std::string WriteScript(const std::string& name, const std::string& text) {
+    std::filesystem::path p = std::filesystem::temp_directory_path() / ("rotor_runner_" + name);
+    std::ofstream(p) << text;
+    return p.string();
+}
+
+int RunOnce(const std::string& script, std::string& output, uint64_t seed = 7) {
+    RunnerOptions options;
+    options.headless = true;
+    options.seed = seed;
+    options.assetsDir = ROTOR_TEST_DATA_DIR "/runner";
+    options.scriptPath = script;
+    options.dataDir = (std::filesystem::temp_directory_path() / "rotor_runner_data").string();
+    std::filesystem::remove_all(options.dataDir);
+    std::ostringstream out;
+    int code = HeadlessRunner(options).Run(out);
+    output = out.str();
+    return code;
+}
+
+const char* kScript = "{\"at\":0,\"screen\":[1920,1080]}\n"
+                      "{\"at\":0.5,\"set\":\"Crate:Rigidbody.velocity\",\"value\":[3,0,1]}\n"
+                      "{\"at\":0.2,\"key\":\"c\",\"state\":\"down\"}\n"
+                      "{\"at\":1,\"dump\":\"Player\"}\n"
+                      "{\"at\":1.5,\"set\":\"Crate.position\",\"value\":[0,10,0]}\n"
+                      "{\"at\":2,\"dump\":\"*\"}\n"
+                      "{\"at\":2,\"dump\":\"Rigidbody\"}\n"
+                      "{\"at\":2.5,\"quit\":true}\n";
+
+} // namespace
+
+TEST(Runner, SameSeedAndScriptGiveIdenticalOutput) {
+    std::string path = WriteScript("determinism.jsonl", kScript);
+    std::string first, second;
+    ASSERT_EQ(RunOnce(path, first), 0);
+    ASSERT_EQ(RunOnce(path, second), 0);
+    EXPECT_EQ(first, second);
+
+    // The dumps show the scripted changes landing.
+    std::istringstream lines(first);
+    std::string line;
+    std::vector<nlohmann::json> dumps;
+    while (std::getline(lines, line)) {
+        dumps.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(dumps[0]["dump"], "Player");
+    EXPECT_EQ(dumps[0]["value"]["name"], "Crate");
+    EXPECT_LT(dumps[0]["value"]["position"][1].get<float>(), 3.0f) << "the crate fell";
+    EXPECT_GT(dumps[0]["value"]["position"][0].get<float>(), 0.5f) << "the scripted push moved it along x";
+    EXPECT_TRUE(dumps[1]["value"].is_array());
+    EXPECT_GT(dumps[2]["value"]["fields"]["velocity"][1].get<float>(), -6.0f);
+    EXPECT_LT(dumps[2]["value"]["fields"]["velocity"][1].get<float>(), -1.0f)
+        << "falling again after the move";
+}
+
+TEST(Runner, MalformedScriptStopsWithItsLineNumber) {
+    std::string path = WriteScript("bad.jsonl", "{\"at\":0,\"dump\":\"*\"}\n{\"at\":1,\"jump\":true}\n");
+    std::string out;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunOnce(path, out), 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("bad.jsonl:2: no action"), std::string::npos) << err;
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(Runner, MissingTargetsAreLoggedAndTheRunGoesOn) {
+    std::string path =
+        WriteScript("missing.jsonl", "{\"at\":0,\"call\":\"NoSuchThing.Go\"}\n"
+                                     "{\"at\":0,\"set\":\"Crate:Rigidbody.noField\",\"value\":1}\n"
+                                     "{\"at\":0.1,\"dump\":\"Crate\"}\n"
+                                     "{\"at\":0.2,\"quit\":true}\n");
+    std::string out;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunOnce(path, out), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        err.find("script line 1: call NoSuchThing.Go: no component of type or object named \"NoSuchThing\""),
+        std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Rigidbody has no declared field noField"), std::string::npos) << err;
+    EXPECT_NE(out.find("\"dump\":\"Crate\""), std::string::npos);
+}
+
+TEST(RunnerArgs, OptionsAndTheirErrors) {
+    const char* good[] = {"rotorcity", "--headless", "--frame-time", "0.02",
+                          "--seed",    "42",         "--max-time",   "3"};
+    RunnerOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseRunnerArgs(8, good, o, error)) << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_FLOAT_EQ(o.frameTime, 0.02f);
+    EXPECT_EQ(o.seed, 42u);
+    struct Case {
+        std::vector<const char*> argv;
+        const char* why;
+    };
+    const Case bad[] = {
+        {{"rotorcity", "--frame-time", "0"}, "--frame-time needs"},
+        {{"rotorcity", "--frame-time", "fast"}, "--frame-time needs"},
+        {{"rotorcity", "--seed", "-3"}, "--seed needs"},
+        {{"rotorcity", "--script"}, "--script needs a value"},
+        {{"rotorcity", "--fly"}, "unknown option \"--fly\""},
+    };
+    for (const Case& c : bad) {
+        RunnerOptions x;
+        std::string e;
+        EXPECT_FALSE(ParseRunnerArgs(static_cast<int>(c.argv.size()), c.argv.data(), x, e));
+        EXPECT_NE(e.find(c.why), std::string::npos) << e;
+    }
+}

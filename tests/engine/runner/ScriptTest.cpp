@@ -1,0 +1,55 @@
+#include "engine/runner/Script.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(Script, ParsesActionsInTimeOrderKeepingFileOrderForTies) {
+    Script s;
+    std::string error;
+    ASSERT_TRUE(ParseScript("{\"at\":2,\"key\":\"5\",\"state\":\"down\"}\n"
+                            "\n"
+                            "{\"at\":1,\"call\":\"GameController.OnButtonFlyNowClicked\"}\n"
+                            "{\"at\":2,\"dump\":\"settings\"}\n"
+                            "{\"at\":60,\"quit\":true}\n",
+                            "s.jsonl", s, error))
+        << error;
+    ASSERT_EQ(s.actions.size(), 4u);
+    EXPECT_EQ(s.actions[0].kind, "call");
+    EXPECT_EQ(s.actions[1].kind, "key");
+    EXPECT_EQ(s.actions[2].kind, "dump");
+    EXPECT_EQ(s.actions[3].line, 5);
+}
+
+TEST(Script, MalformedLinesNameTheirLine) {
+    struct Case {
+        const char* line;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"{\"at\":1,\"key\":\"5\"", "not a JSON object"},
+        {"[1,2]", "not a JSON object"},
+        {"{\"key\":\"5\",\"state\":\"down\"}", "\"at\" needs a time"},
+        {"{\"at\":-1,\"quit\":true}", "\"at\" needs a time"},
+        {"{\"at\":1}", "no action"},
+        {"{\"at\":1,\"quit\":true,\"dump\":\"*\"}", "one action per line"},
+        {"{\"at\":1,\"key\":\"5\",\"state\":\"sideways\"}", "\"key\" needs"},
+        {"{\"at\":1,\"touch\":0,\"position\":[1],\"phase\":\"began\"}", "\"touch\" needs"},
+        {"{\"at\":1,\"touch\":0,\"position\":[1,2],\"phase\":\"hover\"}", "\"touch\" needs"},
+        {"{\"at\":1,\"tilt\":[0,1]}", "\"tilt\" needs"},
+        {"{\"at\":1,\"screen\":[0,100]}", "\"screen\" needs"},
+        {"{\"at\":1,\"call\":\"NoDot\"}", "\"call\" needs"},
+        {"{\"at\":1,\"call\":\"Trailing.\"}", "\"call\" needs"},
+        {"{\"at\":1,\"set\":\"A.b\"}", "\"set\" needs a \"value\""},
+        {"{\"at\":1,\"mobile\":\"yes\"}", "\"mobile\" needs"},
+        {"{\"at\":1,\"quit\":false}", "\"quit\" needs true"},
+    };
+    for (const Case& c : cases) {
+        Script s;
+        std::string error;
+        std::string text = std::string("{\"at\":0,\"quit\":true}\n") + c.line + "\n";
+        EXPECT_FALSE(ParseScript(text, "bad.jsonl", s, error)) << c.line;
+        EXPECT_NE(error.find("bad.jsonl:2: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.line << " -> " << error;
+    }
+}
