@@ -7,9 +7,16 @@ namespace engine {
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& file) {
     std::string error;
+    auto clip = Load(file, error);
+    if (!clip) {
+        Log::Error("audio: " + error);
+    }
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& file, std::string& error) {
     std::optional<PcmSound> pcm = DecodeSoundFile(file, error);
     if (!pcm) {
-        Log::Error("audio: " + error);
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();

@@ -17,6 +17,8 @@ public:
     // Decodes a WAV or Ogg Vorbis file (mono or stereo); null, with an error line naming the file, when it
     // cannot. path starts as the file name; a resource loader replaces it with the resource path.
     static std::shared_ptr<AudioClip> Load(const std::string& file);
+    // The same without logging: null with error set to why.
+    static std::shared_ptr<AudioClip> Load(const std::string& file, std::string& error);
     // A clip from interleaved samples in memory (channels 1 or 2, frequency in Hz); null, with an error line
     // naming the clip, on bad input. The name becomes its path.
     static std::shared_ptr<AudioClip> Create(const std::string& name, std::vector<int16_t> samples,
