@@ -131,6 +131,14 @@ TEST_F(SceneFile, InstantiatingALoadedTemplateRepointsItsReferencesToTheCopy) {
     EXPECT_EQ(Events(), (std::vector<std::string>{"heli:Awake:COM", "rotor:Awake:Heli(Clone)"}));
 }
 
+TEST_F(SceneFile, ATemplateMayReferToItself) {
+    LogCapture log;
+    Object* missile = Resources::LoadTemplate("Test/Missile");
+    ASSERT_NE(missile, nullptr);
+    EXPECT_EQ(missile->GetComponent<DataProbe>()->target.Get(), missile);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.All();
+}
+
 TEST_F(SceneFile, AGeneratorBuildsItsObjectsInAwakeIntoTheLoadedScene) {
     LogCapture log;
     Scene& level = world.CreateScene("Level", 1);
@@ -218,6 +226,11 @@ TEST(SceneFileErrors, EachProblemIsOneLineNamingTheFileAndPlaceAndTheRestStillLo
          "assets/Resources/Test/CycleB.json: objects/B/Test/CycleA: template \"Test/CycleA\" is used while "
          "it is being "
          "built (Test/CycleA -> Test/CycleB -> Test/CycleA)",
+         true},
+        {"template that contains itself", R"({"objects": [{"template": "Test/Self"}, )" + good + "]}",
+         "assets/Resources/Test/Self.json: objects/S/Inner: template \"Test/Self\" is used while it is being "
+         "built "
+         "(Test/Self -> Test/Self)",
          true},
     };
     datatest::AssetsScope assets(datatest::FixtureAssets());

@@ -126,22 +126,32 @@ TEST_F(SettingsStore, AFlushKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
     constexpr int kKeys = 200;
     constexpr int kKills = 200;
     std::mt19937 random(42);
-    std::uniform_int_distribution<int> delayUs(0, 4000);
+    std::uniform_int_distribution<int> delayUs(0, 3000);
     int lastSeen = -1;
     int midFlush = 0; // kills that left a half-written temporary file behind
     for (int round = 0; round < kKills; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Every flush writes one generation: all keys hold the same number.
+            // Every flush writes one generation: all keys hold the same number. The parent hears when the
+            // first one is down, so that each kill lands in a later one, however slow the machine.
             for (int generation = round * 100000;; ++generation) {
                 for (int k = 0; k < kKeys; ++k) {
                     Settings::SetInt("KEY_" + std::to_string(k), generation);
                 }
                 Settings::SetString("NOTE", std::string(static_cast<size_t>(generation % 97), 'x'));
                 Settings::Save();
+                if (generation == round * 100000) {
+                    (void)!::write(ready[1], "1", 1);
+                }
             }
         }
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -150,20 +160,16 @@ TEST_F(SettingsStore, AFlushKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
 
         LogCapture log;
         Settings::SetDataDir(dir.path().string());
-        if (!Settings::HasKey("KEY_0")) {
-            EXPECT_FALSE(std::filesystem::exists(dir.path() / "settings.json")) << "round " << round;
-            continue;
-        }
-        int generation = Settings::GetInt("KEY_0");
+        int generation = Settings::GetInt("KEY_0", -1);
         for (int k = 0; k < kKeys; ++k) {
             ASSERT_EQ(Settings::GetInt("KEY_" + std::to_string(k), -1), generation) << "round " << round;
         }
         EXPECT_EQ(Settings::GetString("NOTE").size(), static_cast<size_t>(generation % 97));
         EXPECT_EQ(log.Count(LogLevel::Error), 0) << "round " << round << "\n" << log.All();
-        EXPECT_GE(generation, lastSeen);
+        EXPECT_GE(generation, round * 100000) << "the first flush of the round is on disk";
+        EXPECT_GT(generation, lastSeen);
         lastSeen = generation;
     }
-    EXPECT_GT(lastSeen, 0) << "some flush completed";
     EXPECT_GT(midFlush, kKills / 10) << "the kills must land inside flushes to prove anything";
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos);
