@@ -181,7 +181,8 @@ public:
     void SetGravity(const Vec3& gravity);
     Vec3 GetGravity() const;
 
-    // Whether shapes on layers a and b collide and trigger each other; every pair does unless changed.
+    // Whether shapes on layers a and b collide and trigger each other; every pair does unless changed. A
+    // change re-files every body at the next step, so large scenes set their layers up before they are built.
     void SetLayerCollision(int a, int b, bool collide);
     bool GetLayerCollision(int a, int b) const;
 

@@ -1,6 +1,5 @@
 #include "engine/physics/PhysicsSystem.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
