@@ -194,10 +194,13 @@ void ChopperController::stopafterland() {
     StartCoroutine(stopupdate());
 }
 
+// Runs until the helicopter is destroyed: one routine going round is the same as each round starting the
+// next.
 engine::Routine ChopperController::stopupdate() {
-    StopBody();
-    co_await engine::WaitForSeconds{kPinPeriod};
-    StartCoroutine(stopupdate());
+    for (;;) {
+        StopBody();
+        co_await engine::WaitForSeconds{kPinPeriod};
+    }
 }
 
 } // namespace game

@@ -7,11 +7,13 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneManager.h"
 #include "engine/data/Settings.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/FadeOverlay.h"
 #include "engine/ui/UiImage.h"
 #include "game/flight/ChopperController.h"
 #include "game/flow/PauseController.h"
@@ -162,6 +164,50 @@ TEST_F(MainScene, BackKeyQuitsInTheMenuAndTogglesThePauseMenuInFlight) {
     Run(0.2f);
     controller->gameObject().SendMessage("OnBackButtonPressed");
     EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST_F(MainScene, QuitButtonLogsAndQuits) {
+    Load();
+    engine::LogCapture log;
+    controller->OnButtonQuitClicked();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PRESSED QUIT"));
+    EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+// Fly Now darkens the screen to 0.7 over 0.3 s and clears it over 0.4 s while the flight begins.
+TEST_F(MainScene, FlyNowFadesTheCameraOverTheStartOfTheFlight) {
+    Load();
+    controller->OnButtonFlyNowClicked();
+    Run(0.3f);
+    engine::FadeOverlay* overlay = engine::FadeOverlay::Find(world);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_NEAR(overlay->opacity, 0.7f, 0.03f);
+    Run(0.2f);
+    EXPECT_LT(overlay->opacity, 0.6f);
+    Run(0.3f);
+    EXPECT_EQ(overlay->opacity, 0);
+}
+
+// Picking another aircraft slides the info container 2 units left and back behind a half fade.
+TEST_F(MainScene, AnotherAircraftSlidesTheContainerAndBack) {
+    Load();
+    engine::Vec3 home = controller->Container->transform().position();
+    controller->PrepareToSelectAircraft("Bell47", false);
+    Run(0.5f);
+    EXPECT_EQ(engine::FadeOverlay::Find(world), nullptr) << "the same aircraft again: no slide";
+
+    controller->PrepareToSelectAircraft("Apache", false);
+    float leftmost = home.x;
+    float darkest = 0;
+    for (int i = 0; i < 30; ++i) {
+        world.Frame(kFrame);
+        leftmost = std::min(leftmost, controller->Container->transform().position().x);
+        darkest = std::max(darkest, engine::FadeOverlay::Find(world)->opacity);
+    }
+    EXPECT_NEAR(leftmost, home.x - 2, 0.01f);
+    EXPECT_NEAR(controller->Container->transform().position().x, home.x, 0.01f);
+    EXPECT_NEAR(darkest, 0.5f, 0.01f);
+    EXPECT_EQ(engine::FadeOverlay::Find(world)->opacity, 0);
 }
 
 TEST_F(MainScene, FlyNowSpawnsTheStoredAircraftOnTheStartHelipad) {
