@@ -230,6 +230,16 @@ private:
 };
 
 namespace detail {
+// The factory data files use to make a T, or null for abstract types.
+template <class T, bool Creatable>
+Component* (*CreatorFor())() {
+    if constexpr (Creatable && !std::is_abstract_v<T>) {
+        return []() -> Component* { return new T(); };
+    } else {
+        return nullptr;
+    }
+}
+
 template <class T>
 struct RegisterType {
     RegisterType() { (void)T::StaticType(); }
@@ -269,9 +279,7 @@ private:
             auto* ti = new ::engine::TypeInfo();                                                             \
             ti->name = #Type;                                                                                \
             ti->base = &Type::Super::StaticType();                                                           \
-            if constexpr (Creatable) {                                                                       \
-                ti->create = []() -> ::engine::Component* { return new Type(); };                            \
-            }                                                                                                \
+            ti->create = ::engine::detail::CreatorFor<Type, Creatable>();                                    \
             ::engine::TypeBuilder<Type> builder(ti->fields, &ti->methods);                                   \
             Type::Reflect(builder);                                                                          \
             ti->hooks = ::engine::TypeBuilder<Type>::FindHooks();                                            \

@@ -184,3 +184,14 @@ TEST(Time, FixedStepsCatchUpAtMostAThirdOfASecondAndStopAtTimeScaleZero) {
     EXPECT_EQ(world.time().deltaTime, 0);
     EXPECT_NEAR(world.time().unscaledDeltaTime, 0.1f, 1e-6f);
 }
+
+TEST(Declarations, AbstractTypesAreDeclaredButNeverCreated) {
+    World world;
+    LogCapture log;
+    Log::SetEchoToStderr(false);
+    EXPECT_EQ(coretest::Shape::StaticType().create, nullptr);
+    EXPECT_EQ(world.CreateObject("o")->AddComponent(coretest::Shape::StaticType()), nullptr);
+    Log::SetEchoToStderr(true);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "the type is abstract"));
+    EXPECT_EQ(TypeRegistry::Find("Shape"), &coretest::Shape::StaticType());
+}

@@ -23,4 +23,6 @@ ROTOR_REFLECT(Ticker) {
     ROTOR_METHOD(Bump);
 }
 
+ROTOR_REFLECT(Shape) {}
+
 } // namespace coretest

@@ -45,4 +45,11 @@ public:
     void Bump() { ++updates; }
 };
 
+// An abstract base: declared, but data files cannot create it.
+class Shape : public engine::Behaviour {
+    ROTOR_COMPONENT(Shape, engine::Behaviour)
+public:
+    virtual float Area() const = 0; // m^2
+};
+
 } // namespace coretest
