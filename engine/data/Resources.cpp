@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <typeindex>
 #include <unordered_map>
 
@@ -32,6 +33,9 @@ struct Registry {
     std::unordered_map<std::type_index, LoaderEntry> loaders;
     // Keyed by type and file, so that a changed assets folder never serves an old file.
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
+    // Files being decoded right now: a file that asks for itself (a material naming itself) fails instead
+    // of recursing without end.
+    std::set<std::pair<std::type_index, std::string>> decoding;
 
     Registry() {
         loaders.emplace(
@@ -135,10 +139,15 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, const std::type_in
     if (auto cached = r.cache.find(key); cached != r.cache.end()) {
         return cached->second;
     }
+    if (!r.decoding.insert(key).second) {
+        report(DisplayPath(file) + ": refers to itself", true);
+        return nullptr;
+    }
     std::string decodeError;
     std::shared_ptr<Asset> asset = entry.load(file, decodeError);
+    r.decoding.erase(key);
     if (!asset) {
-        report(DisplayPath(file) + ": " + decodeError, true);
+        report(DisplayPath(file) + ": " + (decodeError.empty() ? "cannot be decoded" : decodeError), true);
         return nullptr;
     }
     asset->path = std::string(path);

@@ -17,6 +17,9 @@ public:
     std::string colours; // the file's text
 };
 
+// An asset whose decoder asks for the asset it is decoding, as a material naming itself would.
+class Loop : public Asset {};
+
 } // namespace
 
 TEST(Resources, TextResourcesAreFoundByPathWithoutExtensionAndShared) {
@@ -70,6 +73,20 @@ TEST(Resources, OtherAssetTypesComeThroughTheirRegisteredLoader) {
     night.reset();
     Resources::UnloadUnusedAssets();
     EXPECT_NE(Resources::Load<Palette>("Looks/Night"), nullptr) << "read again after being dropped";
+}
+
+TEST(Resources, AFileThatAsksForItselfFailsInsteadOfRecursing) {
+    datatest::TempDir dir;
+    dir.Write("Resources/Looks/Loop.loop", "Looks/Loop");
+    datatest::AssetsScope assets(dir.path());
+    Resources::RegisterLoader<Loop>("Loop", {".loop"}, [](const std::string&, std::string&) {
+        return std::static_pointer_cast<Asset>(Resources::Load<Loop>("Looks/Loop"));
+    });
+    LogCapture log;
+    Log::SetEchoToStderr(false);
+    EXPECT_EQ(Resources::Load<Loop>("Looks/Loop"), nullptr);
+    Log::SetEchoToStderr(true);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Resources/Looks/Loop.loop: refers to itself")) << log.All();
 }
 
 TEST(InputAxes, TheGamesAxesLoadAndBadEntriesAreNamed) {
