@@ -6,6 +6,7 @@
 #include "engine/platform/SdlSubsystems.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <string_view>
 
 namespace engine {
@@ -31,6 +32,13 @@ SDL_GLContext TryContext(SDL_Window* window, int major, int minor, int profile) 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowFailure& failure,
                                      std::string& error) {
     failure = WindowFailure::NoDisplay;
+    // Without a display server to name, SDL would go through every driver it has (and the Wayland client
+    // library complains on the terminal while it does); a driver chosen in SDL_VIDEODRIVER is still tried.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
@@ -64,6 +72,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowFailure
     w->window_ = window;
     w->fullScreen_ = options.fullScreen;
     SDL_SetWindowMinimumSize(window, 320, 180);
+    // The game has no text fields; without text input no input method sits between the keys and the game.
+    SDL_StopTextInput();
     SDL_GLContext context = TryContext(window, 3, 3, SDL_GL_CONTEXT_PROFILE_CORE);
     if (context == nullptr) {
         const std::string coreError = SDL_GetError();

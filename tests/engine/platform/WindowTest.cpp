@@ -30,12 +30,15 @@ TEST(Window, DriversThatShowNothingCountAsNoDisplay) {
 }
 
 TEST(Window, NoDisplayServerIsNoDisplay) {
-    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
     ScopedEnv display("DISPLAY", nullptr);
-    engine::WindowFailure failure = engine::WindowFailure::None;
-    std::string error;
-    EXPECT_EQ(engine::Window::Open({}, failure, error), nullptr);
-    EXPECT_EQ(failure, engine::WindowFailure::NoDisplay) << error;
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    for (const char* driver : {static_cast<const char*>(nullptr), "x11"}) {
+        ScopedEnv env("SDL_VIDEODRIVER", driver);
+        engine::WindowFailure failure = engine::WindowFailure::None;
+        std::string error;
+        EXPECT_EQ(engine::Window::Open({}, failure, error), nullptr);
+        EXPECT_EQ(failure, engine::WindowFailure::NoDisplay) << error;
+    }
 }
 
 class OpenWindowTest : public ::testing::Test {
