@@ -1,9 +1,38 @@
 #include "engine/ui/SpriteAtlas.h"
 
+#include "engine/core/Log.h"
+#include "engine/data/DataFile.h"
+#include "engine/data/Resources.h"
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
+
+// Atlas files are resources like any other: "UI/Menu" reads assets/Resources/UI/Menu.atlas.json, and its
+// image goes through the Texture loader. A file with bad entries still loads; each bad entry is logged.
+std::shared_ptr<Asset> LoadAtlasFile(const std::string& file, std::string& error) {
+    std::string text;
+    if (!ReadWholeFile(file, text, error)) {
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+    auto lookup = [](const std::string& path) { return Resources::Load<Texture>(path); };
+    auto atlas = SpriteAtlas::Parse(text, DisplayPath(file), lookup, errors);
+    if (!atlas) {
+        error = "not a JSON object (a sprite atlas names a texture and lists sprites)";
+        return nullptr;
+    }
+    for (const std::string& e : errors) {
+        Log::Error(e);
+    }
+    return atlas;
+}
+
+[[maybe_unused]] const bool kAtlasLoaderRegistered = [] {
+    Resources::RegisterLoader<SpriteAtlas>("SpriteAtlas", {".atlas.json"}, &LoadAtlasFile);
+    return true;
+}();
 
 // Reads n numbers from a JSON array; false when it is not such an array.
 bool ReadNumbers(const nlohmann::json& v, size_t n, float* out) {

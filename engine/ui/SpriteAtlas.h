@@ -1,6 +1,6 @@
 #pragma once
-// Sprite atlases: one image holding many named pictures, described by a data file ("<path>.atlas.json" under
-// the resources):
+// Sprite atlases: one image holding many named pictures, described by a resource file ("UI/Menu" is
+// assets/Resources/UI/Menu.atlas.json, read through Resources like any asset):
 //
 //   {
 //     "texture": "UI/MenuAtlas",           // the atlas image, a resource path

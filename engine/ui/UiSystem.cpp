@@ -24,17 +24,6 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-int DepthOf(const Object& o) {
-    const UiRect* r = o.GetComponent<UiRect>();
-    return r != nullptr ? r->depth : 0;
-}
-
-// An object under a root that is a root itself is laid out on its own.
-bool IsOwnRoot(const Object& o) {
-    const UiRoot* r = o.GetComponent<UiRoot>();
-    return r != nullptr && r->enabled();
-}
-
 UiPointerHandler* AsHandler(Behaviour* b) {
     return b != nullptr && b->isActiveAndEnabled() ? dynamic_cast<UiPointerHandler*>(b) : nullptr;
 }
@@ -131,6 +120,37 @@ void UiSystem::Layout() {
     });
 }
 
+struct UiSystem::Parts {
+    UiRect* rect = nullptr;
+    const UiGroup* group = nullptr;
+    const UiContentFitter* fitter = nullptr;
+    const UiStackLayout* stack = nullptr;
+    bool ownRoot = false; // carries an enabled UiRoot: laid out on its own, not as a child
+};
+
+UiSystem::Parts UiSystem::Gather(const Object& o) {
+    Parts p;
+    for (const auto& owned : o.components()) {
+        Component* c = owned.get();
+        if (c->destroying()) {
+            continue;
+        }
+        const TypeInfo& t = c->GetType();
+        if (p.rect == nullptr && &t == &UiRect::StaticType()) {
+            p.rect = static_cast<UiRect*>(c);
+        } else if (p.group == nullptr && t.IsA(&UiGroup::StaticType())) {
+            p.group = static_cast<const UiGroup*>(c);
+        } else if (p.fitter == nullptr && t.IsA(&UiContentFitter::StaticType())) {
+            p.fitter = static_cast<const UiContentFitter*>(c);
+        } else if (p.stack == nullptr && t.IsA(&UiStackLayout::StaticType())) {
+            p.stack = static_cast<const UiStackLayout*>(c);
+        } else if (t.IsA(&UiRoot::StaticType())) {
+            p.ownRoot = p.ownRoot || static_cast<const UiRoot*>(c)->enabled();
+        }
+    }
+    return p;
+}
+
 void UiSystem::LayoutRoot(UiRoot& root, Vec2 screen) {
     float scale = root.ScaleFor(screen);
     root.scale_ = scale;
@@ -138,25 +158,29 @@ void UiSystem::LayoutRoot(UiRoot& root, Vec2 screen) {
     Rect rect{-root.size_.x * 0.5f, -root.size_.y * 0.5f, root.size_.x, root.size_.y};
     UiAffine toScreen{scale, 0, 0, scale, screen.x * 0.5f, screen.y * 0.5f};
     Object& o = root.gameObject();
-    UiRect* r = o.GetComponent<UiRect>();
-    if (r != nullptr) {
+    Parts parts = Gather(o);
+    if (UiRect* r = parts.rect) {
         r->local_ = rect;
         r->toScreen_ = toScreen;
         r->parentSize_ = root.size_;
         r->root_ = &root;
     }
-    VisitContent(o, r, rect, toScreen, Inherited{}, root);
+    VisitContent(o, parts, rect, toScreen, Inherited{}, root);
 }
 
-void UiSystem::Visit(Object& o, const Rect& parentRect, const UiAffine& parentToScreen, Inherited in,
-                     UiRoot& root) {
-    UiRect* r = o.GetComponent<UiRect>();
+void UiSystem::Visit(Object& o, const Parts& parts, const Rect& parentRect, const UiAffine& parentToScreen,
+                     const Inherited& in, UiRoot& root) {
+    UiRect* r = parts.rect;
     if (r == nullptr) {
-        VisitContent(o, nullptr, parentRect, parentToScreen * UiAffine::FromLocal(o.transform()), in, root);
+        VisitContent(o, parts, parentRect, parentToScreen * UiAffine::FromLocal(o.transform()), in, root);
         return;
     }
     Vec2 parentSize{parentRect.width, parentRect.height};
-    Vec2 size = ChildSize(*r, parentSize);
+    r->parentSize_ = parentSize;
+    if (parts.fitter != nullptr && parts.fitter->isActiveAndEnabled()) {
+        parts.fitter->Apply(*this, *r, parentSize);
+    }
+    Vec2 size = r->SizeIn(parentSize);
     Vec2 boxMin{parentRect.x + r->anchorMin.x * parentSize.x, parentRect.y + r->anchorMin.y * parentSize.y};
     Vec2 box{(r->anchorMax.x - r->anchorMin.x) * parentSize.x,
              (r->anchorMax.y - r->anchorMin.y) * parentSize.y};
@@ -164,12 +188,12 @@ void UiSystem::Visit(Object& o, const Rect& parentRect, const UiAffine& parentTo
     r->local_ = {-r->pivot.x * size.x, -r->pivot.y * size.y, size.x, size.y};
     r->toScreen_ = parentToScreen * UiAffine::FromLocal(o.transform(), reference);
     r->root_ = &root;
-    VisitContent(o, r, r->local_, r->toScreen_, in, root);
+    VisitContent(o, parts, r->local_, r->toScreen_, in, root);
 }
 
-void UiSystem::VisitContent(Object& o, UiRect* r, const Rect& own, const UiAffine& toScreen, Inherited in,
-                            UiRoot& root) {
-    if (const UiGroup* g = o.GetComponent<UiGroup>(); g != nullptr && g->isActiveAndEnabled()) {
+void UiSystem::VisitContent(Object& o, const Parts& parts, const Rect& own, const UiAffine& toScreen,
+                            Inherited in, UiRoot& root) {
+    if (const UiGroup* g = parts.group; g != nullptr && g->isActiveAndEnabled()) {
         if (g->ignoreParentGroups) {
             in.alpha = g->alpha;
             in.interactable = g->interactable;
@@ -180,6 +204,7 @@ void UiSystem::VisitContent(Object& o, UiRect* r, const Rect& own, const UiAffin
             in.blocks = in.blocks && g->blocksRaycasts;
         }
     }
+    UiRect* r = parts.rect;
     if (r != nullptr) {
         r->groupAlpha_ = Clamp01(in.alpha);
         r->interactable_ = in.interactable;
@@ -190,20 +215,21 @@ void UiSystem::VisitContent(Object& o, UiRect* r, const Rect& own, const UiAffin
     // By index: a component's hook may add components.
     for (size_t i = 0; i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();
-        if (auto* w = dynamic_cast<UiWidget*>(c)) {
+        const TypeInfo& t = c->GetType();
+        if (t.IsA(&UiWidget::StaticType())) {
+            auto* w = static_cast<UiWidget*>(c);
             if (w->isActiveAndEnabled()) {
                 drawOrder_.emplace_back(w);
             }
-        } else if (auto* b = dynamic_cast<UiButton*>(c)) {
-            b->RefreshLook();
-        } else if (auto* s = dynamic_cast<UiSlider*>(c)) {
-            s->UpdateVisuals();
+        } else if (t.IsA(&UiButton::StaticType())) {
+            static_cast<UiButton*>(c)->RefreshLook();
+        } else if (t.IsA(&UiSlider::StaticType())) {
+            static_cast<UiSlider*>(c)->UpdateVisuals();
         }
     }
     if (r != nullptr) {
-        if (const UiStackLayout* stack = o.GetComponent<UiStackLayout>();
-            stack != nullptr && stack->isActiveAndEnabled()) {
-            stack->Arrange(*this, *r);
+        if (parts.stack != nullptr && parts.stack->isActiveAndEnabled()) {
+            parts.stack->Arrange(*this, *r);
         }
         if (r->clipChildren) {
             Rect bounds = r->screenRect();
@@ -216,25 +242,38 @@ void UiSystem::VisitContent(Object& o, UiRect* r, const Rect& own, const UiAffin
 
 void UiSystem::VisitChildren(Object& o, const Rect& rect, const UiAffine& toScreen, const Inherited& in,
                              UiRoot& root) {
-    const std::vector<Transform*>& kids = o.transform().children();
+    const size_t first = children_.size();
     bool ordered = true;
-    for (size_t i = 1; i < kids.size() && ordered; ++i) {
-        ordered = DepthOf(kids[i - 1]->gameObject()) <= DepthOf(kids[i]->gameObject());
-    }
-    std::vector<Object*> sorted;
-    sorted.reserve(kids.size());
-    for (Transform* t : kids) {
-        sorted.push_back(&t->gameObject());
-    }
-    if (!ordered) {
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const Object* a, const Object* b) { return DepthOf(*a) < DepthOf(*b); });
-    }
-    for (Object* child : sorted) {
-        if (child->activeInHierarchy() && !IsOwnRoot(*child)) {
-            Visit(*child, rect, toScreen, in, root);
+    int lastDepth = 0;
+    for (Transform* t : o.transform().children()) {
+        Object& child = t->gameObject();
+        if (!child.activeInHierarchy()) {
+            continue;
         }
+        Parts parts = Gather(child);
+        if (parts.ownRoot) {
+            continue;
+        }
+        int depth = parts.rect != nullptr ? parts.rect->depth : 0;
+        ordered = ordered && (children_.size() == first || depth >= lastDepth);
+        lastDepth = depth;
+        children_.emplace_back(&child, parts);
     }
+    const size_t last = children_.size();
+    if (!ordered) {
+        auto depthOf = [](const std::pair<Object*, Parts>& e) {
+            return e.second.rect ? e.second.rect->depth : 0;
+        };
+        std::stable_sort(children_.begin() + static_cast<std::ptrdiff_t>(first),
+                         children_.begin() + static_cast<std::ptrdiff_t>(last),
+                         [&](const auto& a, const auto& b) { return depthOf(a) < depthOf(b); });
+    }
+    for (size_t i = first; i < last; ++i) {
+        // A copy: visiting the child pushes its own children onto the list, which may move it.
+        std::pair<Object*, Parts> entry = children_[i];
+        Visit(*entry.first, entry.second, rect, toScreen, in, root);
+    }
+    children_.resize(first);
 }
 
 Vec2 UiSystem::PreferredSize(const UiRect& rect) {
@@ -312,11 +351,11 @@ UiWidget* UiSystem::Raycast(Vec2 p) const {
             if (w == nullptr || !w->raycastTarget || !w->isActiveAndEnabled()) {
                 continue;
             }
-            const UiRect* r = w->gameObject().GetComponent<UiRect>();
-            if (r == nullptr || !r->blocksRaycasts() || (r->clipped() && !r->clip().Contains(p))) {
+            const UiRect& r = w->rect();
+            if (!r.blocksRaycasts() || (r.clipped() && !r.clip().Contains(p))) {
                 continue;
             }
-            if (r->ContainsScreenPoint(p)) {
+            if (r.ContainsScreenPoint(p)) {
                 return w;
             }
         }

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -100,11 +101,15 @@ private:
         bool dragging = false;
     };
 
+    // The layout components of one object, found in one pass over its components.
+    struct Parts;
+    static Parts Gather(const Object& o);
     void LayoutRoot(UiRoot& root, Vec2 screen);
     void VisitChildren(Object& o, const Rect& rect, const UiAffine& toScreen, const Inherited& in,
                        UiRoot& root);
-    void Visit(Object& o, const Rect& parentRect, const UiAffine& parentToScreen, Inherited in, UiRoot& root);
-    void VisitContent(Object& o, UiRect* rect, const Rect& own, const UiAffine& toScreen, Inherited in,
+    void Visit(Object& o, const Parts& parts, const Rect& parentRect, const UiAffine& parentToScreen,
+               const Inherited& in, UiRoot& root);
+    void VisitContent(Object& o, const Parts& parts, const Rect& own, const UiAffine& toScreen, Inherited in,
                       UiRoot& root);
 
     void PointerDown(int id, Vec2 position);
@@ -120,6 +125,7 @@ private:
     std::vector<Ref<ScreenImage>> images_;
     uint64_t nextOrder_ = 1;
     std::vector<Ref<UiWidget>> drawOrder_;
+    std::vector<std::pair<Object*, Parts>> children_; // the children being visited, a stack of sibling runs
     std::vector<Layer> layers_;
     std::vector<Pointer> pointers_;
     std::vector<Ref<UiWidget>> fading_;

@@ -30,7 +30,12 @@ void UiDrawContext::AddQuad(const Vec2 local[4], const Texture* texture, const R
 }
 
 UiRect& UiWidget::rect() const {
-    return UiRect::Of(gameObject());
+    if (UiRect* r = rect_.Get()) {
+        return *r;
+    }
+    UiRect& r = UiRect::Of(gameObject());
+    rect_ = &r;
+    return r;
 }
 
 Color UiWidget::drawColor() const {

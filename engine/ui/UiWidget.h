@@ -33,7 +33,7 @@ public:
     Color color = Color::White(); // tint and opacity
     bool raycastTarget = true;    // takes pointer hits (and so events) over its rectangle
 
-    // The object's rectangle.
+    // The object's rectangle (added when the object has none).
     UiRect& rect() const;
     // The colour drawn: color, times the button state tint, the cross-fade and the groups' opacity.
     Color drawColor() const;
@@ -60,6 +60,7 @@ private:
     // Advances the cross-fade; false once it has ended.
     bool StepFade(double gameTime, double unscaledTime);
 
+    mutable Ref<UiRect> rect_; // found once
     Color stateTint_ = Color::White();
     Color fade_ = Color::White();
     Color fadeFrom_ = Color::White();
