@@ -78,6 +78,7 @@ TEST_F(SceneLoading, ABackgroundLoadReportsProgressOverSeveralFramesThenSwitches
     while (!op->isDone() && frames < 100) {
         EXPECT_TRUE(old) << "the current scene runs on while the next one loads";
         EXPECT_EQ(world.Find("Block0"), nullptr) << "nothing of the new scene is live before the switch";
+        EXPECT_TRUE(datatest::Events().empty()) << "nothing wakes before the whole file is built";
         world.Frame(1.0f / 30);
         progress.push_back(op->progress());
         ++frames;
