@@ -1,13 +1,18 @@
 // The desktop window: refusing to open without a display, and, where a display server is running (Xvfb is
-// enough), drawing through the GL backend and following the screen's size and full-screen state.
+// enough), drawing through the GL backend, following the screen's size and full-screen state, and ending the
+// presenting loop from the close button.
 
 #include "engine/platform/Window.h"
 
 #include "ScopedEnv.h"
+#include "engine/core/Application.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 #include "engine/math/Matrix4.h"
 #include "engine/platform/PlatformEvents.h"
+#include "engine/platform/RunWindowed.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/RenderSystem.h"
 
 #include <SDL2/SDL.h>
 #include <cmath>
@@ -109,6 +114,34 @@ TEST_F(OpenWindowTest, ScreenFollowsTheWindowSizeAndFullScreenState) {
     engine::Screen::SetFullScreen(false);
     window_->Sync(events_);
     EXPECT_EQ(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+TEST(RunWindowed, TheCloseButtonEndsTheLoopThroughTheQuitHandlers) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display server (run under Xvfb to check the window)";
+    }
+    engine::WindowFailure failure;
+    std::string error;
+    std::unique_ptr<engine::Window> window = engine::Window::Open({}, failure, error);
+    ASSERT_NE(window, nullptr) << error;
+    engine::Application::ResetQuit();
+    int handlersRun = 0;
+    const int handler = engine::Application::AddQuitHandler([&handlersRun] { ++handlersRun; });
+    {
+        engine::World world;
+        SDL_Event close{};
+        close.type = SDL_QUIT;
+        SDL_PushEvent(&close);
+        engine::PresentOptions present;
+        present.maxTime = 5; // a loop deaf to the close button still ends, and fails below
+        EXPECT_EQ(engine::RunWindowed(world, *window, present), 0);
+        EXPECT_EQ(world.time().frameCount, 1) << "the frame the close button was pressed in still runs";
+        EXPECT_STREQ(world.GetSystem<engine::RenderSystem>().backend().name(), "null")
+            << "the GL backend is gone before the window";
+    }
+    EXPECT_EQ(handlersRun, 1);
+    engine::Application::RemoveQuitHandler(handler);
+    engine::Application::ResetQuit();
 }
 
 } // namespace
