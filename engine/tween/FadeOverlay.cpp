@@ -33,7 +33,7 @@ void FadeOverlay::FadeTo(float target, float duration, Ease ease) {
     duration_ = duration;
     ease_ = ease;
     fading_ = true;
-    if (duration <= 0) {
+    if (!(duration > 0)) {
         opacity = to_;
         fading_ = false;
     }

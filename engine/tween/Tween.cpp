@@ -177,7 +177,7 @@ void Tween::Update() {
             }
         }
     }
-    if (elapsed >= duration) {
+    if (!(elapsed < duration)) { // a zero or NaN duration ends at once
         Write(to_);
         Finish();
         return;

@@ -113,7 +113,7 @@ void UiImage::EmitSliced(UiDrawContext& ctx, const UiImageSource& src, const Rec
 
 void UiImage::EmitFilled(UiDrawContext& ctx, const UiImageSource& src, const Rect& r) const {
     float amount = Clamp01(fillAmount);
-    if (amount <= 0) {
+    if (!(amount > 0)) { // also a NaN from a bad data file
         return;
     }
     const Rect& uv = src.uv;

@@ -18,7 +18,7 @@ ROTOR_REFLECT(UiRoot) {
 
 float UiRoot::ScaleFor(Vec2 screenSize) const {
     if (scaleMode == UiScaleMode::ConstantPixelSize) {
-        return scaleFactor > 0 ? scaleFactor : 1.0f;
+        return scaleFactor > 0 && std::isfinite(scaleFactor) ? scaleFactor : 1.0f;
     }
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) {
         return 1.0f;
@@ -26,7 +26,8 @@ float UiRoot::ScaleFor(Vec2 screenSize) const {
     // Blending in log space keeps a 2x wider and 2x taller screen symmetric around the reference.
     float w = std::log2(screenSize.x / referenceResolution.x);
     float h = std::log2(screenSize.y / referenceResolution.y);
-    return std::exp2(w + (h - w) * Clamp01(match));
+    float scale = std::exp2(w + (h - w) * Clamp01(match));
+    return scale > 0 && std::isfinite(scale) ? scale : 1.0f;
 }
 
 void UiRoot::OnEnable() {

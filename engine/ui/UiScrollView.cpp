@@ -72,8 +72,8 @@ void UiScrollView::LateUpdate() {
     Vec2 now{p.x, p.y};
     float dt = world().time().unscaledDeltaTime;
     Vec2 next = now + (target_ - now) * (1 - std::exp(-centerSpeed * dt));
-    // Within half a unit the glide ends exactly on the target.
-    if (Vec2::Distance(next, target_) < 0.5f) {
+    // Within half a unit the glide ends exactly on the target; a glide without strength jumps there.
+    if (!(centerSpeed > 0) || !(Vec2::Distance(next, target_) >= 0.5f)) {
         next = target_;
         centering_ = false;
     }
