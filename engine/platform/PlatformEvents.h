@@ -13,7 +13,8 @@
 //   ("-", "=", "[", "]", "\\", ";", "'", ",", ".", "/", "`"). Letters follow the keyboard layout.
 // - Mouse: pixels from the bottom-left of the drawable area (the pixel under the cursor); buttons 0 left,
 //   1 right, 2 middle; wheel notches positive away from the user.
-// - Touches: finger ids 0, 1, 2... (the lowest free one when a finger goes down), positions in pixels.
+// - Touches: finger ids 0, 1, 2... (the lowest free one when a finger goes down), positions in pixels. The
+//   first finger also moves and clicks the mouse (SDL's emulation), so mouse-driven menus work by touch.
 // - Game controllers (any SDL knows a mapping for; plugged in or out at any time): analog sources
 //   "gamepad leftx", "gamepad lefty", "gamepad rightx", "gamepad righty" in -1..1 (right and up positive) and
 //   "gamepad lefttrigger", "gamepad righttrigger" in 0..1; buttons as keys "joystick button N" with N: 0 A,
