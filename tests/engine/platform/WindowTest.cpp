@@ -1,6 +1,8 @@
 // The desktop window: refusing to open without a display, and, where a display server is running (Xvfb is
 // enough), drawing through the GL backend, following the screen's size and full-screen state, and ending the
-// presenting loop from the close button.
+// presenting loop from the close button. Under a display the desktop bus library and Mesa's GLX driver keep a
+// few hundred bytes until exit, which the leak checker of the sanitizer build reports: check the window with
+// LSAN_OPTIONS=detect_leaks=0 (CI has no display, so these tests skip there).
 
 #include "engine/platform/Window.h"
 
