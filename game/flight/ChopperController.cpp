@@ -1,5 +1,6 @@
 #include "game/flight/ChopperController.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -59,6 +60,9 @@ ROTOR_REFLECT(ChopperController) {
 
 void ChopperController::Awake() {
     body_ = GetComponent<engine::Rigidbody>();
+    if (!body_) {
+        engine::Log::Error("ChopperController on \"" + name() + "\": no Rigidbody on the object, so no lift");
+    }
 }
 
 void ChopperController::Start() {

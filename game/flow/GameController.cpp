@@ -18,6 +18,9 @@
 #include "game/missions/MissionCreator.h"
 #include "game/world/AudioCity.h"
 
+#include <utility>
+#include <vector>
+
 namespace game {
 
 namespace {
@@ -107,6 +110,23 @@ ROTOR_REFLECT(GameController) {
 
 void GameController::Awake() {
     instance = this;
+    // The switches skip what is missing; say so once, naming it.
+    const std::pair<const char*, bool> wiring[] = {{"hudTemplate", bool(hudTemplate)},
+                                                   {"mainMenuRoot", bool(mainMenuRoot)},
+                                                   {"hideShadow", bool(hideShadow)},
+                                                   {"aircraftMenu", bool(aircraftMenu)},
+                                                   {"cameraMenu", bool(cameraMenu)},
+                                                   {"cameraGamePlay", bool(cameraGamePlay)},
+                                                   {"missionCreator", bool(missionCreator)},
+                                                   {"mainBarGrid", bool(mainBarGrid)},
+                                                   {"prefabMainBarButton", bool(prefabMainBarButton)},
+                                                   {"buttonQuit", bool(buttonQuit)},
+                                                   {"Container", bool(Container)}};
+    for (const auto& [field, set] : wiring) {
+        if (!set) {
+            engine::Log::Error("GameController on \"" + name() + "\": " + field + " is not set");
+        }
+    }
     engine::Time::SetTimeScale(static_cast<float>(MENU_TIMESCALE));
     if (cameraMenu) {
         GiveListener(*cameraMenu);

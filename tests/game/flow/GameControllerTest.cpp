@@ -166,6 +166,23 @@ TEST_F(MainScene, BackKeyQuitsInTheMenuAndTogglesThePauseMenuInFlight) {
     EXPECT_TRUE(engine::Application::quitRequested());
 }
 
+// A controller whose scene wires nothing names what is missing and still switches back and forth.
+TEST_F(MainScene, MissingWiringIsNamedAndSkipped) {
+    engine::LogCapture log;
+    engine::Log::SetEchoToStderr(false);
+    auto* bare = world.CreateObject("Bare")->AddComponent<GameController>();
+    world.Frame(kFrame);
+    engine::Log::SetEchoToStderr(true);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "GameController on \"Bare\": cameraMenu is not set"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 11);
+    bare->OnButtonFlyNowClicked();
+    world.Frame(kFrame);
+    EXPECT_EQ(bare->gameStatus, GameStatus::game_play);
+    bare->SetGameStatus(GameStatus::main_menu);
+    world.Frame(kFrame);
+    EXPECT_EQ(bare->gameStatus, GameStatus::main_menu);
+}
+
 TEST_F(MainScene, QuitButtonLogsAndQuits) {
     Load();
     engine::LogCapture log;
