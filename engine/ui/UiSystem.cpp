@@ -120,14 +120,6 @@ void UiSystem::Layout() {
     });
 }
 
-struct UiSystem::Parts {
-    UiRect* rect = nullptr;
-    const UiGroup* group = nullptr;
-    const UiContentFitter* fitter = nullptr;
-    const UiStackLayout* stack = nullptr;
-    bool ownRoot = false; // carries an enabled UiRoot: laid out on its own, not as a child
-};
-
 UiSystem::Parts UiSystem::Gather(const Object& o) {
     Parts p;
     for (const auto& owned : o.components()) {

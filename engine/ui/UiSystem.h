@@ -30,8 +30,11 @@ namespace engine {
 class Behaviour;
 class Object;
 class ScreenImage;
+class UiContentFitter;
+class UiGroup;
 class UiRect;
 class UiRoot;
+class UiStackLayout;
 class UiWidget;
 struct UiAffine;
 
@@ -102,7 +105,13 @@ private:
     };
 
     // The layout components of one object, found in one pass over its components.
-    struct Parts;
+    struct Parts {
+        UiRect* rect = nullptr;
+        const UiGroup* group = nullptr;
+        const UiContentFitter* fitter = nullptr;
+        const UiStackLayout* stack = nullptr;
+        bool ownRoot = false; // carries an enabled UiRoot: laid out on its own, not as a child
+    };
     static Parts Gather(const Object& o);
     void LayoutRoot(UiRoot& root, Vec2 screen);
     void VisitChildren(Object& o, const Rect& rect, const UiAffine& toScreen, const Inherited& in,
