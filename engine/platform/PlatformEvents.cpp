@@ -130,7 +130,6 @@ struct PlatformEvents::Impl {
     float scaleX = 1, scaleY = 1;
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
     SDL_JoystickID tiltSource = -1; // the controller whose accelerometer sets the tilt
-    bool touchChecked = false;      // whether the first Poll has looked for touch screens
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers; // SDL finger to engine finger id
 
     void OpenController(int deviceIndex);
@@ -214,7 +213,6 @@ void PlatformEvents::Impl::Finger(const SDL_TouchFingerEvent& e, InputState& inp
             ++id;
         }
         it = fingers.emplace(key, id).first;
-        input.SetTouchSupported(true);
     }
     // Normalised 0..1 across the window, y down, to pixels from the bottom-left.
     const Vec2 position{e.x * static_cast<float>(Screen::width() - 1),
@@ -251,6 +249,8 @@ void PlatformEvents::Impl::WindowEvent(const SDL_WindowEvent& e, World& world, W
 }
 
 PlatformEvents::PlatformEvents() : impl_(std::make_unique<Impl>()) {
+    // A tap stays a touch: were SDL to click the mouse for the first finger too, a menu would see both.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Warning(std::string("game controllers are not available: ") + SDL_GetError());
     }
@@ -280,14 +280,6 @@ WindowRequests PlatformEvents::Poll(World& world) {
     WindowRequests requests;
     InputState& input = world.input();
     Impl& s = *impl_;
-    if (!s.touchChecked) {
-        // Touch screens present at start are known at once; ones found later announce themselves with their
-        // first touch.
-        s.touchChecked = true;
-        if (SDL_GetNumTouchDevices() > 0) {
-            input.SetTouchSupported(true);
-        }
-    }
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {

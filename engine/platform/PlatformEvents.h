@@ -13,8 +13,9 @@
 //   ("-", "=", "[", "]", "\\", ";", "'", ",", ".", "/", "`"). Letters follow the keyboard layout.
 // - Mouse: pixels from the bottom-left of the drawable area (the pixel under the cursor); buttons 0 left,
 //   1 right, 2 middle; wheel notches positive away from the user.
-// - Touches: finger ids 0, 1, 2... (the lowest free one when a finger goes down), positions in pixels. The
-//   first finger also moves and clicks the mouse (SDL's emulation), so mouse-driven menus work by touch.
+// - Touches: finger ids 0, 1, 2... (the lowest free one when a finger goes down), positions in pixels. A tap
+//   is only a touch, never also a mouse click, and touchSupported is left as it is: on the desktop the UI
+//   follows the mouse and takes touches besides.
 // - Game controllers (any SDL knows a mapping for; plugged in or out at any time): analog sources
 //   "gamepad leftx", "gamepad lefty", "gamepad rightx", "gamepad righty" in -1..1 (right and up positive) and
 //   "gamepad lefttrigger", "gamepad righttrigger" in 0..1; buttons as keys "joystick button N" with N: 0 A,

@@ -223,7 +223,7 @@ TEST_F(PlatformEventsTest, FingersBecomeTouchesWithSmallIds) {
     Finger(SDL_FINGERDOWN, 1002, 0.0f, 1.0f);
     Frame();
     ASSERT_EQ(world.input().touchCount(), 2);
-    EXPECT_TRUE(world.input().touchSupported());
+    EXPECT_FALSE(world.input().touchSupported()) << "the desktop's UI keeps following the mouse";
     const engine::Touch& first = world.input().GetTouch(0);
     EXPECT_EQ(first.fingerId, 0);
     EXPECT_EQ(first.phase, engine::TouchPhase::Began);
