@@ -80,3 +80,35 @@ void FindOneComponentAmong20kObjects(benchmark::State& state) {
 BENCHMARK(FindOneComponentAmong20kObjects);
 
 } // namespace
+
+namespace {
+
+// Removing objects from the name and tag indexes must not grow with the number of objects that share a name.
+void DestroyAmong50kNamesakes(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < 50000; ++i) {
+        world.CreateObject("building");
+    }
+    for (auto _ : state) {
+        Object* o = world.CreateObject("building");
+        world.DestroyImmediate(o);
+    }
+}
+BENCHMARK(DestroyAmong50kNamesakes);
+
+void UnloadSceneOf20kObjects(benchmark::State& state) {
+    World world;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene& s = world.CreateScene("City");
+        world.SetActiveScene(s);
+        for (int i = 0; i < 20000; ++i) {
+            world.CreateObject("building");
+        }
+        state.ResumeTiming();
+        world.UnloadScene(s);
+    }
+}
+BENCHMARK(UnloadSceneOf20kObjects)->Unit(benchmark::kMillisecond);
+
+} // namespace

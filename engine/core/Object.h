@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,8 +98,9 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
-    bool dontDestroyOnLoad_ = false;
     Transform* transform_ = nullptr;
+    size_t nameSlot_ = SIZE_MAX; // position in the world's list of objects with this name
+    size_t tagSlot_ = SIZE_MAX;  // position in the world's list of objects with this tag
     std::vector<std::unique_ptr<Component>> components_;
 };
 

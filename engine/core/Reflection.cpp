@@ -3,7 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -89,12 +91,22 @@ const MethodInfo* TypeInfo::FindMethod(uint32_t id) const {
 }
 
 void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& fn) const {
-    if (base) {
-        base->ForEachField(fn);
+    for (const FieldInfo* f : allFields()) {
+        fn(*f);
     }
-    for (const FieldInfo& f : fields) {
-        fn(f);
+}
+
+const std::vector<const FieldInfo*>& TypeInfo::allFields() const {
+    if (!fieldCacheBuilt) {
+        if (base) {
+            fieldCache = base->allFields();
+        }
+        for (const FieldInfo& f : fields) {
+            fieldCache.push_back(&f);
+        }
+        fieldCacheBuilt = true;
     }
+    return fieldCache;
 }
 
 void TypeRegistry::Register(TypeInfo* info) {
@@ -119,9 +131,9 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
 }
 
 void CopyFields(const TypeInfo& type, Component& dst, const Component& src, const CopyContext& ctx) {
-    type.ForEachField([&](const FieldInfo& f) {
-        f.ops->copy(f.access(&dst), f.access(const_cast<Component*>(&src)), ctx);
-    });
+    for (const FieldInfo* f : type.allFields()) {
+        f->ops->copy(f->access(&dst), f->access(const_cast<Component*>(&src)), ctx);
+    }
 }
 
 void CopyStructFields(const StructInfo& info, void* dst, const void* src, const CopyContext& ctx) {
@@ -211,15 +223,21 @@ const nlohmann::json& At(const nlohmann::json& in, size_t i) {
     return in[i];
 }
 bool GetInt(const nlohmann::json& in, int& out) {
+    // Range first: converting an out-of-range number to int is undefined.
+    if (!in.is_number()) {
+        return false;
+    }
+    double d = in.get<double>();
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) ||
+        d != std::floor(d)) {
+        return false;
+    }
     if (in.is_number_integer()) {
         out = in.get<int>();
-        return true;
+    } else {
+        out = static_cast<int>(d);
     }
-    if (in.is_number_float() && static_cast<double>(static_cast<int>(in.get<double>())) == in.get<double>()) {
-        out = static_cast<int>(in.get<double>());
-        return true;
-    }
-    return false;
+    return true;
 }
 bool GetString(const nlohmann::json& in, std::string& out) {
     if (!in.is_string()) {
@@ -237,16 +255,28 @@ std::string Dump(const nlohmann::json& in) {
 
 namespace {
 
+// A JSON number that fits a float (converting one that does not is undefined).
+bool ReadFloat(const nlohmann::json& in, float& out) {
+    if (!in.is_number()) {
+        return false;
+    }
+    double d = in.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) {
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
 // Reads n numbers from a JSON array of exactly n numbers.
 bool ReadNumbers(const nlohmann::json& in, float* out, size_t n) {
     if (!in.is_array() || in.size() != n) {
         return false;
     }
     for (size_t i = 0; i < n; ++i) {
-        if (!in[i].is_number()) {
+        if (!ReadFloat(in[i], out[i])) {
             return false;
         }
-        out[i] = in[i].get<float>();
     }
     return true;
 }
@@ -339,11 +369,10 @@ const FieldOps& OpsFor<float>() {
         FieldKind::Float, "float",
         [](const void* v, nlohmann::json& out, const SaveContext&) { out = *static_cast<const float*>(v); },
         [](void* v, const nlohmann::json& in, LoadContext& ctx) {
-            if (!in.is_number()) {
-                ctx.Error(Expected("a number", in));
+            if (!ReadFloat(in, *static_cast<float*>(v))) {
+                ctx.Error(Expected("a number that fits a float", in));
                 return false;
             }
-            *static_cast<float*>(v) = in.get<float>();
             return true;
         });
     return ops;

@@ -154,8 +154,12 @@ struct TypeInfo {
     const MethodInfo* FindMethod(std::string_view method) const { return FindMethod(InternName(method)); }
     // Every field, base types first.
     void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
+    // The same list, built on first use.
+    const std::vector<const FieldInfo*>& allFields() const;
 
     mutable std::unordered_map<uint32_t, const MethodInfo*> methodCache; // filled on first lookups
+    mutable std::vector<const FieldInfo*> fieldCache;                    // allFields(), once built
+    mutable bool fieldCacheBuilt = false;
 };
 
 class TypeRegistry {

@@ -25,7 +25,8 @@ World::World() : previous_(current_) {
 World::~World() {
     // Objects go first, while the systems their components talk to still exist.
     for (auto& scene : scenes_) {
-        std::vector<Object*> roots = scene->roots_;
+        std::vector<Object*> roots;
+        roots.swap(scene->roots_);
         for (Object* o : roots) {
             DestroyNow(o);
         }
@@ -57,9 +58,10 @@ World* World::CurrentOrNull() {
 
 // ---- objects ----
 
-Object* World::NewObject(Scene* scene, std::string name) {
+Object* World::NewObject(Scene* scene, std::string name, const std::string& tag) {
     auto owned = std::unique_ptr<Object>(new Object(*this, scene, std::move(name)));
     Object* o = owned.get();
+    o->tag_ = tag;
     objects_.emplace(o, std::move(owned));
     if (scene) {
         ++objectCount_;
@@ -109,12 +111,7 @@ private:
 Object* World::CloneTree(const Object& src, Scene* scene,
                          std::unordered_map<const EngineObject*, EngineObject*>& map,
                          std::vector<std::pair<const Component*, Component*>>& pairs) {
-    Object* dst = NewObject(scene, src.name());
-    dst->tag_ = src.tag_;
-    if (scene) {
-        UnindexObject(dst);
-        IndexObject(dst);
-    }
+    Object* dst = NewObject(scene, src.name(), src.tag_);
     dst->layer_ = src.layer_;
     dst->activeSelf_ = src.activeSelf_;
     Transform& dt = dst->transform();
@@ -225,29 +222,46 @@ void World::DontDestroyOnLoad(Object* object) {
     }
 }
 
+namespace {
+
+// Lists of objects by name or tag; each object knows its place, so removal swaps the last one in.
+void AddToIndex(std::unordered_map<std::string, std::vector<Object*>>& index, const std::string& key,
+                Object* o, size_t& slot) {
+    auto& list = index[key];
+    slot = list.size();
+    list.push_back(o);
+}
+
+void RemoveFromIndex(std::unordered_map<std::string, std::vector<Object*>>& index, const std::string& key,
+                     size_t& slot, size_t Object::*slotMember) {
+    auto it = index.find(key);
+    if (slot == SIZE_MAX || it == index.end()) {
+        return;
+    }
+    auto& list = it->second;
+    Object* last = list.back();
+    list[slot] = last;
+    last->*slotMember = slot;
+    list.pop_back();
+    slot = SIZE_MAX;
+    if (list.empty()) {
+        index.erase(it);
+    }
+}
+
+} // namespace
+
 void World::IndexObject(Object* o) {
     if (o->isTemplate()) {
         return;
     }
-    byName_[o->name_].push_back(o);
-    byTag_[o->tag_].push_back(o);
+    AddToIndex(byName_, o->name_, o, o->nameSlot_);
+    AddToIndex(byTag_, o->tag_, o, o->tagSlot_);
 }
 
 void World::UnindexObject(Object* o) {
-    if (o->isTemplate()) {
-        return;
-    }
-    for (auto* index : {&byName_, &byTag_}) {
-        auto it = index->find(index == &byName_ ? o->name_ : o->tag_);
-        if (it == index->end()) {
-            continue;
-        }
-        auto& list = it->second;
-        list.erase(std::remove(list.begin(), list.end(), o), list.end());
-        if (list.empty()) {
-            index->erase(it);
-        }
-    }
+    RemoveFromIndex(byName_, o->name_, o->nameSlot_, &Object::nameSlot_);
+    RemoveFromIndex(byTag_, o->tag_, o->tagSlot_, &Object::tagSlot_);
 }
 
 void World::IndexComponent(Component* c) {
@@ -839,7 +853,9 @@ void World::UnloadScene(Scene& scene) {
         Log::Error("the scene of objects kept across loads cannot be unloaded");
         return;
     }
-    std::vector<Object*> roots = scene.roots_;
+    // Taken out first, so that each destruction need not search the list for itself.
+    std::vector<Object*> roots;
+    roots.swap(scene.roots_);
     for (Object* o : roots) {
         DestroyNow(o);
     }

@@ -164,7 +164,7 @@ private:
         Ref<EngineObject> target;
     };
 
-    Object* NewObject(Scene* scene, std::string name);
+    Object* NewObject(Scene* scene, std::string name, const std::string& tag = "Untagged");
     void AddSystem(std::unique_ptr<System> system, std::type_index type);
     // Name and tag indexes of scene objects.
     void IndexObject(Object* o);
