@@ -31,6 +31,7 @@ public:
     // True while a fade runs.
     bool isFading() const { return fading_; }
 
+    // Advances the fade (game time); draws the overlay while it is not clear.
     void Update();
     void OnGUI();
 

@@ -83,6 +83,7 @@ public:
     // Progress along the duration, 0..1 (0 during the delay).
     float progress() const;
 
+    // Begins when it starts (if not yet begun); advances every frame.
     void Start();
     void Update();
 

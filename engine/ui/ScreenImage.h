@@ -30,6 +30,7 @@ public:
     // Appends the image's quad.
     void Emit(std::vector<UiQuad>& out) const;
 
+    // Register with the UI system while live.
     void OnEnable();
     void OnDisable();
 

@@ -24,6 +24,7 @@ public:
 
     // Places the children again (after children were added, removed, switched on or off, or reordered).
     void Reposition();
+    // Places the children once when the grid starts.
     void Start();
 };
 

@@ -45,6 +45,7 @@ public:
     // Sizes the rectangle to the image's native size (one pixel per UI unit).
     void SetNativeSize();
 
+    // The native size of the image; draws it as its type says.
     bool PreferredSize(UiSystem& system, Vec2& size) const override;
     void Emit(UiDrawContext& ctx) const override;
 
@@ -61,6 +62,7 @@ public:
 
     // The sprite shown, or null (no atlas, or no sprite of that name: logged once per name).
     const Sprite* sprite() const;
+    // The sprite's area of the atlas image, or plain colour without a sprite name.
     bool GetSource(UiImageSource& out) const override;
 
 private:
@@ -73,6 +75,7 @@ public:
     std::shared_ptr<Texture> texture; // the image; null draws plain colour
     Rect uvRect{0, 0, 1, 1};          // texture area shown, 0..1
 
+    // The uv area of the texture, or plain colour without one.
     bool GetSource(UiImageSource& out) const override;
 };
 

@@ -18,6 +18,7 @@ public:
     // Width of the widest line and height of all lines, UI units.
     Vec2 MeasureText(UiSystem& system) const;
 
+    // The measured text; draws the glyphs.
     bool PreferredSize(UiSystem& system, Vec2& size) const override;
     void Emit(UiDrawContext& ctx) const override;
 

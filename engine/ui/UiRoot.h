@@ -34,6 +34,7 @@ public:
     // The root rectangle's size at the last layout, UI units.
     Vec2 size() const { return size_; }
 
+    // Register with the UI system while live.
     void OnEnable();
     void OnDisable();
 

@@ -27,6 +27,7 @@ public:
     // The moving child, or null.
     Transform* contentTransform() const;
 
+    // Advances a glide (unscaled time); a press stops it; drags move the content.
     void LateUpdate();
     void OnPointerDown(const UiPointerEvent& e) override;
     void OnPointerDrag(const UiPointerEvent& e) override;

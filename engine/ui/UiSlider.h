@@ -35,6 +35,7 @@ public:
     // Drives the fill and handle anchors from the value (the UI system does it every layout).
     void UpdateVisuals();
 
+    // A press and every movement set the value under the pointer.
     void OnPointerDown(const UiPointerEvent& e) override;
     void OnPointerDrag(const UiPointerEvent& e) override;
     bool dragsAtOnce() const override { return true; }

@@ -40,12 +40,15 @@ struct UiAffine;
 
 class UiSystem final : public System {
 public:
+    // Registers the UI pass with the world's renderer.
     explicit UiSystem(World& world);
     ~UiSystem() override;
 
     float dragThreshold = 10; // pixels a pressing pointer moves before the press becomes a drag
 
+    // Runs before the renderer (order 1000) at every point of the frame.
     int order() const override { return -10; }
+    // The frame points listed at the top of this file.
     void OnInputRefresh(World& world) override;
     void OnAfterLateUpdate(World& world) override;
     void OnEndOfFrame(World& world) override;

@@ -28,6 +28,7 @@ public:
 // Every character (UTF-8 code point) is half the size wide, lines are 1.2 sizes apart; it draws nothing.
 class UiFallbackText final : public UiTextEngine {
 public:
+    // Half the size per character, 1.2 sizes between lines, 0.8 sizes above the baseline; no glyphs.
     float MeasureWidth(std::string_view line, float size) override;
     float LineHeight(float size) override { return 1.2f * size; }
     float Ascent(float size) override { return 0.8f * size; }
@@ -37,6 +38,7 @@ public:
 // Text drawn with a TrueType font through the renderer's glyph atlases.
 class UiFontText final : public UiTextEngine {
 public:
+    // Measures and draws with the font.
     explicit UiFontText(std::shared_ptr<Font> font) : font_(std::move(font)) {}
     float MeasureWidth(std::string_view line, float size) override { return font_->MeasureWidth(line, size); }
     float LineHeight(float size) override { return font_->LineHeight(size); }

@@ -52,6 +52,7 @@ public:
     // Multiplier a button applies for its state (normal, pressed, disabled).
     void SetStateTint(Color tint) { stateTint_ = tint; }
 
+    // Adds the UiRect when the object has none.
     void Awake();
 
 private:
