@@ -3,8 +3,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/data/InputAxes.h"
-#include "engine/data/SceneManager.h"
 #include "engine/data/Settings.h"
 #include "engine/platform/RunWindowed.h"
 #include "engine/platform/Window.h"
@@ -35,17 +33,9 @@ int RunDesktop(const engine::RunnerOptions& options) {
         std::fprintf(stderr, "rotorcity: %s\n", error.c_str());
         return 1;
     }
-    engine::Application::SetAssetsPath(options.assetsDir);
-    if (!options.dataDir.empty()) {
-        engine::Settings::SetDataDir(options.dataDir);
-    }
-    engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
-    engine::Application::ResetQuit();
-    engine::Random::Global().Seed(options.seed);
-
+    engine::PrepareRun(options, engine::RuntimePlatform::LinuxPlayer);
     engine::World world;
-    engine::LoadInputAxes(world);
-    engine::SceneManager::LoadScene(0);
+    engine::BootWorld(world);
     engine::PresentOptions present;
     present.dataFolder = engine::Settings::dataDir();
     present.maxTime = options.maxTime;

@@ -162,48 +162,54 @@ void InputState::Refresh(float dt) {
 
     for (auto& [name, state] : axes_) {
         const AxisBinding& b = state.binding;
-        if (!b.analog.empty()) {
-            state.value = RawValue(b);
-            continue;
-        }
-        float target = RawValue(b);
+        float target = KeyValue(b);
         if (target != 0) {
-            if (b.snap && target * state.value < 0) {
-                state.value = 0;
+            if (b.snap && target * state.keyValue < 0) {
+                state.keyValue = 0;
             }
-            state.value = MoveTowards(state.value, target, b.sensitivity * dt);
+            state.keyValue = MoveTowards(state.keyValue, target, b.sensitivity * dt);
         } else {
-            state.value = MoveTowards(state.value, 0, b.gravity * dt);
+            state.keyValue = MoveTowards(state.keyValue, 0, b.gravity * dt);
         }
+        state.value = Stronger(state.keyValue, AnalogValue(b));
     }
 }
 
-float InputState::RawValue(const AxisBinding& b) const {
+float InputState::Stronger(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
+
+float InputState::AnalogValue(const AxisBinding& b) const {
     float v = 0;
-    if (!b.analog.empty()) {
-        if (b.analog == "mouse x") {
-            v = mouseDelta_.x * b.sensitivity;
-        } else if (b.analog == "mouse y") {
-            v = mouseDelta_.y * b.sensitivity;
-        } else if (b.analog == "mouse scroll") {
-            v = scroll_ * b.sensitivity;
-        } else {
-            auto it = analog_.find(b.analog);
-            v = it == analog_.end() ? 0.0f : it->second;
-            v = std::fabs(v) < b.dead ? 0.0f : v;
-        }
+    if (b.analog.empty()) {
+        return 0;
+    }
+    if (b.analog == "mouse x") {
+        v = mouseDelta_.x * b.sensitivity;
+    } else if (b.analog == "mouse y") {
+        v = mouseDelta_.y * b.sensitivity;
+    } else if (b.analog == "mouse scroll") {
+        v = scroll_ * b.sensitivity;
     } else {
-        for (const std::string& k : b.positive) {
-            if (held_.count(k)) {
-                v += 1;
-                break;
-            }
+        auto it = analog_.find(b.analog);
+        v = it == analog_.end() ? 0.0f : it->second;
+        v = std::fabs(v) < b.dead ? 0.0f : v;
+    }
+    return b.invert ? -v : v;
+}
+
+float InputState::KeyValue(const AxisBinding& b) const {
+    float v = 0;
+    for (const std::string& k : b.positive) {
+        if (held_.count(k)) {
+            v += 1;
+            break;
         }
-        for (const std::string& k : b.negative) {
-            if (held_.count(k)) {
-                v -= 1;
-                break;
-            }
+    }
+    for (const std::string& k : b.negative) {
+        if (held_.count(k)) {
+            v -= 1;
+            break;
         }
     }
     return b.invert ? -v : v;
@@ -224,12 +230,12 @@ float InputState::GetAxisRaw(std::string_view name) const {
         Log::Error("Input axis " + std::string(name) + " is not set up");
         return 0;
     }
-    return RawValue(it->second.binding);
+    return Stronger(KeyValue(it->second.binding), AnalogValue(it->second.binding));
 }
 
 void InputState::SetAxis(AxisBinding binding) {
     std::string name = binding.name;
-    axes_[name] = AxisState{std::move(binding), 0};
+    axes_[name] = AxisState{std::move(binding), 0, 0};
 }
 
 bool Input::GetKey(std::string_view key) {

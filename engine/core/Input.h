@@ -22,7 +22,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// How a named axis is made from keys, mouse motion or an analog source.
+// How a named axis is made from keys, mouse motion or an analog source; with both keys and a source, the one
+// pushed further wins (the keyboard and a gamepad stick on one axis).
 struct AxisBinding {
     std::string name;                  // "Roll", "Mouse X", ...
     std::vector<std::string> positive; // keys that push towards +1
@@ -102,9 +103,14 @@ private:
     };
     struct AxisState {
         AxisBinding binding;
-        float value = 0;
+        float keyValue = 0; // the keys' part, smoothed
+        float value = 0;    // what GetAxis reads
     };
-    float RawValue(const AxisBinding& b) const;
+    // The keys' raw part (-1, 0 or 1) and the analog source's part of a binding.
+    float KeyValue(const AxisBinding& b) const;
+    float AnalogValue(const AxisBinding& b) const;
+    // Whichever of two axis parts is further from 0 (a stick and keys bound to one axis).
+    static float Stronger(float a, float b);
 
     std::vector<Event> queue_;
     std::unordered_set<std::string> held_, down_, up_;

@@ -222,6 +222,9 @@ public:
 
     template <auto Member>
     void Field(const char* name, const char* doc);
+    // A static member shown and set like a field (one value shared by every instance; copies leave it alone).
+    template <auto Pointer>
+    void StaticField(const char* name, const char* doc);
 
     template <auto Fn>
     void Method(const char* name);
@@ -309,6 +312,7 @@ private:
     void Type::Reflect([[maybe_unused]] ::engine::TypeBuilder<Type>& t)
 
 #define ROTOR_FIELD(name, doc) t.template Field<&Self::name>(#name, doc)
+#define ROTOR_STATIC_FIELD(name, doc) t.template StaticField<&Self::name>(#name, doc)
 #define ROTOR_METHOD(name) t.template Method<&Self::name>(#name)
 
 #include "engine/core/ReflectionTraits.h"

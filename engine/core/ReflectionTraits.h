@@ -483,6 +483,13 @@ constexpr ArgType ArgTypeOf() {
 } // namespace detail
 
 template <class T>
+template <auto Pointer>
+void TypeBuilder<T>::StaticField(const char* name, const char* doc) {
+    using F = std::remove_pointer_t<decltype(Pointer)>;
+    fields_.push_back(FieldInfo{name, doc, &OpsFor<F>(), [](void*) -> void* { return Pointer; }});
+}
+
+template <class T>
 template <auto Fn>
 void TypeBuilder<T>::Method(const char* name) {
     using FT = detail::FunctionTraits<decltype(Fn)>;

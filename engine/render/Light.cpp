@@ -3,7 +3,8 @@
 namespace engine {
 
 ROTOR_REFLECT(Light) {
-    ROTOR_FIELD(type, "Directional (along the object's +z) or Point (from the object)");
+    // Data files write it "lightType": "type" names the component in a component entry.
+    t.Field<&Light::type>("lightType", "Directional (along the object's +z) or Point (from the object)");
     ROTOR_FIELD(color, "light colour");
     ROTOR_FIELD(intensity, "multiplies the colour");
     ROTOR_FIELD(range, "point lights: distance where the light has faded out, metres");

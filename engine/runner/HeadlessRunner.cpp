@@ -283,6 +283,23 @@ bool ParseRunnerArgs(int argc, const char* const* argv, RunnerOptions& out, std:
     return true;
 }
 
+void PrepareRun(const RunnerOptions& options, RuntimePlatform platform) {
+    if (!options.assetsDir.empty()) {
+        Application::SetAssetsPath(options.assetsDir);
+    }
+    if (!options.dataDir.empty()) {
+        Settings::SetDataDir(options.dataDir);
+    }
+    Application::SetPlatform(platform);
+    Application::ResetQuit();
+    Random::Global().Seed(options.seed);
+}
+
+void BootWorld(World& world) {
+    LoadInputAxes(world);
+    SceneManager::LoadScene(0);
+}
+
 HeadlessRunner::HeadlessRunner(RunnerOptions options) : options_(std::move(options)) {}
 
 void HeadlessRunner::Apply(World& world, const ScriptAction& a, std::ostream& out) {
@@ -401,22 +418,11 @@ int HeadlessRunner::Run(std::ostream& out) {
             return 2;
         }
     }
-    if (!options_.assetsDir.empty()) {
-        Application::SetAssetsPath(options_.assetsDir);
-    }
-    if (!options_.dataDir.empty()) {
-        Settings::SetDataDir(options_.dataDir);
-    }
     // Desktop rules with no devices: sound goes to the loopback device.
-    Application::SetPlatform(RuntimePlatform::Headless);
-    Application::ResetQuit();
-    Random::Global().Seed(options_.seed);
-
+    PrepareRun(options_, RuntimePlatform::Headless);
     World world;
-    LoadInputAxes(world);
-    // The first scene of the build list is built at the end of a zero-length boot frame, so that actions at
-    // time 0 already find it.
-    SceneManager::LoadScene(0);
+    // A zero-length boot frame builds the first scene, so that actions at time 0 already find it.
+    BootWorld(world);
     world.Frame(0);
 
     size_t next = 0;

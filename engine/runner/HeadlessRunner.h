@@ -2,6 +2,7 @@
 // Runs the scene chain with no window, sound device or GPU, at a fixed frame time, seeded, optionally driven
 // by a script of timed input and calls. Same seed and same script give byte-identical output.
 
+#include "engine/core/Application.h"
 #include "engine/runner/Script.h"
 
 #include <cstdint>
@@ -25,6 +26,13 @@ struct RunnerOptions {
 
 // Reads the command line; false with a one-line error for anything it does not understand.
 bool ParseRunnerArgs(int argc, const char* const* argv, RunnerOptions& out, std::string& error);
+
+// Process set-up shared by the headless and windowed runs, before the world exists: content folder, settings
+// folder, the platform the game believes it runs on, the seed.
+void PrepareRun(const RunnerOptions& options, RuntimePlatform platform);
+// Loads the input axes into a new world and asks for the first scene of the build list (built at the end of
+// the world's next frame).
+void BootWorld(World& world);
 
 class HeadlessRunner {
 public:

@@ -50,6 +50,7 @@ ROTOR_REFLECT(ChopperController) {
     ROTOR_FIELD(maxRPM, "full scale of the RPM gauges");
     ROTOR_FIELD(PropellerRPMNext, "target rotor spin, degrees per physics step");
     ROTOR_FIELD(motorInputNext, "target collective, 0 to 1");
+    ROTOR_STATIC_FIELD(isLanded, "touching another body; one flag shared by every helicopter");
     ROTOR_FIELD(isUFO, "the flying saucer");
     ROTOR_METHOD(breakAircraft);
     ROTOR_METHOD(stopafterland);

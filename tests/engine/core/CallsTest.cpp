@@ -86,3 +86,60 @@ TEST_F(Calls, PendingCallsDieWithTheirBehaviour) {
     world.Frame(0.1f); // would fire now; the owner is gone
     SUCCEED();
 }
+
+TEST(InputAxes, KeysAndAStickOnOneAxisTheOneFurtherOutWins) {
+    World world;
+    InputState& in = world.input();
+    AxisBinding roll;
+    roll.name = "Roll";
+    roll.positive = {"right"};
+    roll.negative = {"left"};
+    roll.analog = "gamepad leftx";
+    roll.dead = 0.15f;
+    in.SetAxis(roll);
+    in.SetAnalog("gamepad leftx", 0.1f); // inside the dead zone
+    in.Refresh(0.1f);
+    EXPECT_EQ(in.GetAxis("Roll"), 0);
+    in.SetAnalog("gamepad leftx", -0.6f);
+    in.Refresh(0.1f);
+    EXPECT_FLOAT_EQ(in.GetAxis("Roll"), -0.6f);
+    in.QueueKey("right", true);
+    in.Refresh(0.1f);
+    EXPECT_FLOAT_EQ(in.GetAxis("Roll"), -0.6f) << "the key has only ramped to 0.3";
+    in.Refresh(0.2f);
+    EXPECT_FLOAT_EQ(in.GetAxis("Roll"), 0.9f);
+    EXPECT_FLOAT_EQ(in.GetAxisRaw("Roll"), 1.0f);
+}
+
+TEST(InputEdges, DownAndUpLastOneFrameAndTouchesMoveThroughTheirPhases) {
+    World world;
+    InputState& in = world.input();
+    in.QueueKey("c", true);
+    in.Refresh(0.02f);
+    EXPECT_TRUE(in.GetKeyDown("c"));
+    EXPECT_TRUE(in.GetKey("c"));
+    in.Refresh(0.02f);
+    EXPECT_FALSE(in.GetKeyDown("c"));
+    EXPECT_TRUE(in.GetKey("c"));
+    in.QueueKey("c", false);
+    in.Refresh(0.02f);
+    EXPECT_TRUE(in.GetKeyUp("c"));
+    in.Refresh(0.02f);
+    EXPECT_FALSE(in.GetKeyUp("c"));
+
+    in.QueueTouch(3, {10, 10}, TouchPhase::Began);
+    in.Refresh(0.02f);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+    in.Refresh(0.02f);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
+    in.QueueTouch(3, {30, 10}, TouchPhase::Moved);
+    in.Refresh(0.02f);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(in.GetTouch(0).deltaPosition, Vec2(20, 0));
+    in.QueueTouch(3, {30, 10}, TouchPhase::Ended);
+    in.Refresh(0.02f);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+    in.Refresh(0.02f);
+    EXPECT_EQ(in.touchCount(), 0);
+}

@@ -3,7 +3,6 @@
 // boot, then 0.4 until the helicopter is back on the ground.
 
 #include "engine/runner/HeadlessRunner.h"
-#include "game/flight/ChopperController.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -69,8 +68,9 @@ TEST(HeadlessFlight, ClimbsOnCollectiveAndComesBackDownToLand) {
     EXPECT_NEAR(Height(landed), Height(booted), 0.1f) << "and sets down on the pad again";
     EXPECT_LT(Fields(landed.value, "ChopperController")["altitudeSpeed"].get<float>(), 0.05f);
     EXPECT_NEAR(Fields(landed.value, "ChopperController")["motorInput"].get<float>(), 0.4f, 0.011f);
-    // The flag is shared by every helicopter and outlives the run: it says how the last one ended.
-    EXPECT_TRUE(game::ChopperController::isLanded);
+    EXPECT_TRUE(Fields(landed.value, "ChopperController")["isLanded"].get<bool>())
+        << "the dump shows it landed";
+    EXPECT_FALSE(Fields(climbed.value, "ChopperController")["isLanded"].get<bool>());
     std::filesystem::remove_all(dataDir);
 }
 
