@@ -112,3 +112,34 @@ void UnloadSceneOf20kObjects(benchmark::State& state) {
 BENCHMARK(UnloadSceneOf20kObjects)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// One frame's input refresh with ten fingers moving and the game's named axes bound.
+void InputRefreshWith10Touches(benchmark::State& state) {
+    InputState in;
+    for (const char* name : {"Roll", "Pitch", "yaw", "Horizontal", "Vertical"}) {
+        AxisBinding b;
+        b.name = name;
+        b.positive = {"right", "d"};
+        b.negative = {"left", "a"};
+        b.analog = "gamepad leftx";
+        in.SetAxis(b);
+    }
+    for (int f = 0; f < 10; ++f) {
+        in.QueueTouch(f, {10.0f * f, 20}, TouchPhase::Began);
+    }
+    in.Refresh(1.0f / 30);
+    float x = 0;
+    for (auto _ : state) {
+        x += 1;
+        for (int f = 0; f < 10; ++f) {
+            in.QueueTouch(f, {10.0f * f + x, 20}, TouchPhase::Moved);
+        }
+        in.Refresh(1.0f / 30);
+        benchmark::DoNotOptimize(in.GetTouch(9).position);
+    }
+}
+BENCHMARK(InputRefreshWith10Touches);
+
+} // namespace
