@@ -1,0 +1,205 @@
+#include "game/world/CityGenerator.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/world/CityGeometry.h"
+#include "game/world/CityMaterials.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace game {
+
+using engine::Object;
+using engine::Transform;
+using engine::Vec3;
+
+ROTOR_REFLECT(CityGenerator) {
+    ROTOR_FIELD(seed, "drives every random choice of the city");
+    ROTOR_FIELD(citySize, "edge of the square city, m");
+    ROTOR_FIELD(blockPitch, "street centre to street centre, m");
+    ROTOR_FIELD(streetWidth, "kerb to kerb, m");
+    ROTOR_FIELD(tileBlocks, "blocks along each edge of a render tile");
+    ROTOR_FIELD(waterLevel, "height of the river and bay surface, m");
+    ROTOR_FIELD(groundExtent, "edge of the square of land and sea under everything, m");
+    ROTOR_FIELD(helipadClearRadius, "no building or tree closer than this to a pad's centre, m");
+    ROTOR_FIELD(helipadSize, "edge of the square platform under each pad, m");
+    ROTOR_FIELD(rooftopHelipadHeight, "pads at least this high stand on a building of their height, m");
+    ROTOR_METHOD(Build);
+}
+
+namespace {
+
+const char* const kSurfaceNames[kCitySurfaceCount] = {"Facade", "Glass", "Plain", "Road", "Water", "Helipad"};
+
+} // namespace
+
+void CityGenerator::Awake() {
+    Build();
+}
+
+Object* CityGenerator::city() const {
+    return city_.Get();
+}
+
+std::vector<PadSite> CityGenerator::FindPads() const {
+    std::vector<PadSite> pads;
+    const Transform* own = city_ ? &city_->transform() : nullptr;
+    std::function<void(const Transform&)> visit = [&](const Transform& t) {
+        if (&t == own) {
+            return;
+        }
+        for (const Transform* child : t.children()) {
+            if (child->gameObject().name() == "PivotHelipad") {
+                pads.push_back({t.gameObject().name(), t.position()});
+                break;
+            }
+        }
+        for (const Transform* child : t.children()) {
+            visit(*child);
+        }
+    };
+    for (const auto& scene : world().scenes()) {
+        for (const Object* root : scene->roots()) {
+            visit(root->transform());
+        }
+    }
+    return pads;
+}
+
+void CityGenerator::Build() {
+    if (Object* old = city()) {
+        world().DestroyImmediate(old);
+    }
+    CityParams params;
+    params.seed = static_cast<uint32_t>(seed);
+    params.citySize = citySize;
+    params.blockPitch = blockPitch;
+    params.streetWidth = streetWidth;
+    params.tileBlocks = tileBlocks;
+    params.waterLevel = waterLevel;
+    params.groundExtent = groundExtent;
+    params.padClearRadius = helipadClearRadius;
+    params.padSize = helipadSize;
+    params.rooftopPadHeight = rooftopHelipadHeight;
+    if (!(citySize >= 1000 && blockPitch >= 40 && blockPitch <= citySize / 8 && streetWidth > 0 &&
+          streetWidth < blockPitch * 0.5f && tileBlocks >= 1 && groundExtent > citySize)) {
+        engine::Log::Error("CityGenerator: sizes out of range (citySize " + std::to_string(citySize) +
+                           ", blockPitch " + std::to_string(blockPitch) + ", streetWidth " +
+                           std::to_string(streetWidth) + ", tileBlocks " + std::to_string(tileBlocks) +
+                           ", groundExtent " + std::to_string(groundExtent) + "); building the default city");
+        const CityParams defaults;
+        params.citySize = defaults.citySize;
+        params.blockPitch = defaults.blockPitch;
+        params.streetWidth = defaults.streetWidth;
+        params.tileBlocks = defaults.tileBlocks;
+        params.groundExtent = defaults.groundExtent;
+    }
+
+    plan_ = std::make_unique<CityPlan>(PlanCity(params, FindPads()));
+    triangles_ = 0;
+    meshes_ = 0;
+    colliders_ = 0;
+
+    // Built inactive and switched on once whole, so each part wakes exactly once.
+    Object* city = world().CreateObject("City", &transform());
+    city->SetActive(false);
+    city->transform().SetPositionAndRotation(Vec3::Zero(), engine::Quat::Identity());
+    city_ = city;
+    BuildTiles(*city);
+    BuildColliders(*city);
+    BuildPaths(*city);
+    city->SetActive(true);
+}
+
+void CityGenerator::BuildTiles(Object& parent) {
+    CityGeometry geometry = BuildCityGeometry(*plan_);
+    const CityMaterialSet materials = MakeCityMaterials();
+    Object* tiles = world().CreateObject("Tiles", &parent.transform());
+    const int perSide = plan_->tilesPerSide;
+    for (size_t t = 0; t < geometry.tiles.size(); ++t) {
+        char name[32];
+        if (t + 1 == geometry.tiles.size()) {
+            std::snprintf(name, sizeof name, "Surroundings");
+        } else {
+            std::snprintf(name, sizeof name, "Tile_%d_%d", static_cast<int>(t) % perSide,
+                          static_cast<int>(t) / perSide);
+        }
+        Object* tile = world().CreateObject(name, &tiles->transform());
+        for (int s = 0; s < kCitySurfaceCount; ++s) {
+            MeshBuffer& buffer = geometry.tiles[t][static_cast<size_t>(s)];
+            if (buffer.empty()) {
+                continue;
+            }
+            const std::string partName = std::string(name) + "_" + kSurfaceNames[s];
+            triangles_ += buffer.triangleCount();
+            Object* part = world().CreateObject(partName, &tile->transform());
+            part->AddComponent<engine::MeshFilter>()->sharedMesh = buffer.TakeMesh(partName);
+            part->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(materials[static_cast<size_t>(s)]);
+            ++meshes_;
+        }
+    }
+}
+
+void CityGenerator::BuildColliders(Object& parent) {
+    Object* colliders = world().CreateObject("Colliders", &parent.transform());
+    // The buildings of a render tile form one body that never moves: one kinematic body with many boxes
+    // costs the simulation far less than thousands of separate static ones.
+    std::vector<Object*> tileBodies(static_cast<size_t>(plan_->tilesPerSide * plan_->tilesPerSide), nullptr);
+    for (const ColliderGroup& g : plan_->groups) {
+        if (g.centers.empty()) {
+            continue;
+        }
+        Transform* under = &colliders->transform();
+        if (g.tile >= 0) {
+            Object*& body = tileBodies[static_cast<size_t>(g.tile)];
+            if (!body) {
+                body = world().CreateObject("Buildings_" + std::to_string(g.tile % plan_->tilesPerSide) +
+                                                "_" + std::to_string(g.tile / plan_->tilesPerSide),
+                                            &colliders->transform());
+                auto* rb = body->AddComponent<engine::Rigidbody>();
+                rb->isKinematic = true;
+                rb->useGravity = false;
+            }
+            under = &body->transform();
+        }
+        Object* o = world().CreateObject(g.name, under);
+        for (size_t b = 0; b < g.centers.size(); ++b) {
+            auto* box = o->AddComponent<engine::BoxCollider>();
+            box->center = g.centers[b];
+            box->size = g.sizes[b];
+        }
+        colliders_ += g.centers.size();
+    }
+}
+
+void CityGenerator::BuildPaths(Object& parent) {
+    Object* traffic = world().CreateObject("TrafficPaths", &parent.transform());
+    for (const CityPath& path : plan_->trafficPaths) {
+        Object* p = world().CreateObject(path.name, &traffic->transform());
+        for (size_t i = 0; i < path.points.size(); ++i) {
+            Object* w = world().CreateObject("WayPoint_" + std::to_string(i + 1), &p->transform());
+            w->transform().SetPosition(path.points[i]);
+        }
+        for (size_t k = 0; k < path.markers.size(); ++k) {
+            Object* m = world().CreateObject("WayPoint_" + std::to_string(k + 1) + "_ref", &p->transform());
+            m->transform().SetPosition(path.points[static_cast<size_t>(path.markers[k])]);
+        }
+    }
+    Object* points = world().CreateObject("PointPaths", &parent.transform());
+    for (const CityPath& path : plan_->pointPaths) {
+        Object* p = world().CreateObject(path.name, &points->transform());
+        for (size_t i = 0; i < path.points.size(); ++i) {
+            Object* w = world().CreateObject(path.name + "-w-" + std::to_string(i), &p->transform());
+            w->transform().SetPosition(path.points[i]);
+        }
+    }
+}
+
+} // namespace game

@@ -1,0 +1,84 @@
+#pragma once
+// The city, generated from a seed when the main scene wakes: a street grid over 8750 x 8750 m centred on the
+// world origin with a tall downtown, lower districts around it, parks with trees, a river winding into a bay,
+// bridges, and ground and sea reaching well beyond the out-of-bounds limits. The same seed always builds the
+// same city; the generator draws only from its own random numbers.
+//
+// Helipads are authored in the scene: every object with a child named "PivotHelipad" is a helipad centred
+// on its own position. Nothing is built within helipadClearRadius of a pad; every pad stands on a platform
+// whose top is the pad's height, a building when the pad is at least rooftopHelipadHeight up, with the "H"
+// painted on top.
+//
+// What it builds, under one "City" object at the world origin:
+//   City/Tiles/Tile_<x>_<z>/Tile_<x>_<z>_<Surface>   merged static meshes, one per material and city tile
+//                                                    (x and z count tiles from the south-west); the land and
+//                                                    sea beyond the city are Tiles/Surroundings/...
+//   City/Colliders/Ground                            box colliders of the land (top at y = 0, road level)
+//   City/Colliders/Water_Bay, Water_River, Water_Pond  solid box colliders of the water (names carry "Water")
+//   City/Colliders/Bridge_<nn>                       deck, rails and pylons of each bridge
+//   City/Colliders/Buildings_<x>_<z>/Block_<i>_<j>  every building of block (i, j), in the one kinematic
+//                                                    body of its render tile (it never moves)
+//   City/Colliders/HelipadBase_<pad name>            the platform under a pad
+//   City/TrafficPaths/TrafficPath_<nn>               closed street loops for traffic: children
+//                                                    "WayPoint_1" ... "WayPoint_<n>" in driving order (right-
+//                                                    hand lane, one at every crossing; the last leads back to
+//                                                    the first) and start markers "WayPoint_<k>_ref", k from
+//                                                    1, each on an even-numbered list position
+//   City/PointPaths/BoatPath_Bay, BoatPath_River     closed loops of points on the water named
+//                                                    "<path>-w-0", "<path>-w-1", ... in travel order
+
+#include "engine/core/Component.h"
+#include "game/world/CityLayout.h"
+
+#include <memory>
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+class CityGenerator : public engine::Behaviour {
+    ROTOR_COMPONENT(CityGenerator, engine::Behaviour)
+public:
+    int seed = 1;                   // drives every random choice of the city
+    float citySize = 8750;          // edge of the square city, m
+    float blockPitch = 125;         // street centre to street centre, m
+    float streetWidth = 20;         // kerb to kerb, m
+    int tileBlocks = 7;             // blocks along each edge of a render tile
+    float waterLevel = -4;          // height of the river and bay surface, m
+    float groundExtent = 26000;     // edge of the square of land and sea under everything, m
+    float helipadClearRadius = 40;  // no building or tree closer than this to a pad's centre, m
+    float helipadSize = 26;         // edge of the square platform under each pad, m
+    float rooftopHelipadHeight = 2; // pads at least this high stand on a building of their height, m
+
+    // Builds the city now, replacing any city this generator built before.
+    void Build();
+
+    // The plan of the city last built; null before the first build.
+    const CityPlan* plan() const { return plan_.get(); }
+    // The "City" object; null before the first build.
+    engine::Object* city() const;
+    // Triangles in the city's meshes.
+    size_t triangleCount() const { return triangles_; }
+    // Mesh renderers the city draws with.
+    size_t meshCount() const { return meshes_; }
+    // Box colliders of the city.
+    size_t colliderCount() const { return colliders_; }
+
+private:
+    void Awake();
+    // Every object of the loaded scenes with a child named "PivotHelipad", outside this city.
+    std::vector<PadSite> FindPads() const;
+    void BuildTiles(engine::Object& parent);
+    void BuildColliders(engine::Object& parent);
+    void BuildPaths(engine::Object& parent);
+
+    std::unique_ptr<CityPlan> plan_;
+    engine::Ref<engine::Object> city_;
+    size_t triangles_ = 0;
+    size_t meshes_ = 0;
+    size_t colliders_ = 0;
+};
+
+} // namespace game
