@@ -125,11 +125,15 @@ TEST_F(SettingsStore, AnUnreadableFileIsMovedAsideAndTheGameStartsWithDefaults) 
 TEST_F(SettingsStore, AFlushKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
     constexpr int kKeys = 200;
     constexpr int kKills = 200;
+    // Kills must land inside flushes to prove anything; on a loaded machine more rounds may be needed for
+    // that.
+    constexpr int kWantMidFlush = 20;
+    constexpr int kMaxRounds = 2000;
     std::mt19937 random(42);
     std::uniform_int_distribution<int> delayUs(0, 3000);
     int lastSeen = -1;
     int midFlush = 0; // kills that left a half-written temporary file behind
-    for (int round = 0; round < kKills; ++round) {
+    for (int round = 0; round < kMaxRounds && (round < kKills || midFlush < kWantMidFlush); ++round) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
@@ -170,7 +174,7 @@ TEST_F(SettingsStore, AFlushKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
         EXPECT_GT(generation, lastSeen);
         lastSeen = generation;
     }
-    EXPECT_GT(midFlush, kKills / 10) << "the kills must land inside flushes to prove anything";
+    EXPECT_GE(midFlush, kWantMidFlush) << "the kills must land inside flushes to prove anything";
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos);
     }
