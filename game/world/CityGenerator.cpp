@@ -10,6 +10,7 @@
 #include "game/world/CityGeometry.h"
 #include "game/world/CityMaterials.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -57,7 +58,15 @@ std::vector<PadSite> CityGenerator::FindPads() const {
         }
         for (const Transform* child : t.children()) {
             if (child->gameObject().name() == "PivotHelipad") {
-                pads.push_back({t.gameObject().name(), t.position()});
+                PadSite pad{t.gameObject().name(), t.position()};
+                std::vector<engine::MeshRenderer*> own;
+                t.gameObject().GetComponentsInChildren(own, true);
+                for (const engine::MeshRenderer* r : own) {
+                    const float low = r->bounds().min().y;
+                    pad.lowestPoint = pad.drawsItself ? std::min(pad.lowestPoint, low) : low;
+                    pad.drawsItself = true;
+                }
+                pads.push_back(pad);
                 break;
             }
         }

@@ -7,7 +7,8 @@
 // Helipads are authored in the scene: every object with a child named "PivotHelipad" is a helipad centred
 // on its own position. Nothing is built within helipadClearRadius of a pad; every pad stands on a platform
 // whose top is the pad's height, a building when the pad is at least rooftopHelipadHeight up, with the "H"
-// painted on top.
+// painted on top. A pad with renderers of its own keeps its own surface: a rooftop one gets a building up to
+// the pad's lowest point, a ground one no platform at all.
 //
 // What it builds, under one "City" object at the world origin:
 //   City/Tiles/Tile_<x>_<z>/Tile_<x>_<z>_<Surface>   merged static meshes, one per material and city tile

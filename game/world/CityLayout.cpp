@@ -492,12 +492,16 @@ private:
                 engine::Log::Warning("CityGenerator: helipad '" + pad.name + "' stands over water");
             }
             const bool rooftop = c.y >= p_.rooftopPadHeight;
-            const float top = std::max(c.y, 0.15f);
+            if (pad.drawsItself && !rooftop) {
+                continue;
+            }
+            const float top = pad.drawsItself ? std::min(c.y, pad.lowestPoint) : std::max(c.y, 0.15f);
             const int group = NewGroup("HelipadBase_" + pad.name);
             CityBox& base = AddBox({area.x0, 0, area.z0}, {area.x1, top, area.z1},
                                    rooftop ? CitySurface::Facade : CitySurface::Plain,
-                                   rooftop ? Pick(rng_, kStone) : kConcrete, {1, 1, 1, 1}, group);
-            base.roof = CitySurface::Helipad;
+                                   rooftop ? Pick(rng_, kStone) : kConcrete,
+                                   pad.drawsItself ? kFlatRoof[0] : Color{1, 1, 1, 1}, group);
+            base.roof = pad.drawsItself ? CitySurface::Plain : CitySurface::Helipad;
         }
     }
 

@@ -65,9 +65,13 @@ struct CityParams {
 };
 
 // A helipad found in the scene: its object name and world position (the pad surface is at position.y).
+// A pad that draws itself (it has renderers of its own) keeps its own surface: the platform under it stops at
+// its lowest point and carries no "H".
 struct PadSite {
-    std::string name;      // scene object name
-    engine::Vec3 position; // world position, m
+    std::string name;         // scene object name
+    engine::Vec3 position;    // world position, m
+    bool drawsItself = false; // the pad has its own renderers
+    float lowestPoint = 0;    // bottom of its own renderers when it draws itself, world height, m
 };
 
 struct CityBlock {

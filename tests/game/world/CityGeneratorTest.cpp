@@ -41,26 +41,42 @@ ROTOR_REFLECT(WorldTestContacts) {
 
 namespace {
 
-// A ground pad in a block west of downtown and a rooftop pad 120 m up in the middle of downtown.
+// Pads of every kind: painted by the city on the ground and on a roof, and drawing themselves (a 0.5 m slab
+// under their surface, like a pad model) on a roof and on the ground.
 struct PadSpec {
     const char* name;
     Vec3 position;
+    bool drawsItself;
+    float platformTop; // top of the city's platform under the pad, or NAN for none
 };
-const PadSpec kPads[] = {{"Helipad01", {-2937.5f, 0, 2562.5f}}, {"Helipad02", {-312.5f, 120, 62.5f}}};
+const PadSpec kPads[] = {{"Helipad01", {-2937.5f, 0, 2562.5f}, false, 0.15f},
+                         {"Helipad02", {-312.5f, 120, 62.5f}, false, 120},
+                         {"Helipad03", {-1562.5f, 60, -937.5f}, true, 59.5f},
+                         {"Helipad04", {-3437.5f, 0.5f, -1937.5f}, true, NAN}};
 
 Object* MakePad(World& world, const PadSpec& spec) {
     Object* pad = world.CreateObject(spec.name);
     pad->transform().SetPosition(spec.position);
     world.CreateObject("PivotHelipad", &pad->transform());
+    if (spec.drawsItself) {
+        Object* surface = world.CreateObject("Surface", &pad->transform());
+        surface->transform().SetLocalPosition({0, -0.25f, 0});
+        surface->AddComponent<MeshFilter>()->sharedMesh = std::make_shared<Mesh>(Mesh::Box({14, 0.5f, 14}));
+        surface->AddComponent<MeshRenderer>();
+    }
     return pad;
 }
 
-// A small city (3 km across) of the seed: quick to build under the sanitizers.
-CityGenerator* MakeCity(World& world, int seed) {
-    auto* city = world.CreateObject("CityGenerator")->AddComponent<CityGenerator>();
+// A small city (3 km across) of the seed: quick to build under the sanitizers. The generator is set up while
+// its object sleeps and builds when it wakes, as from a scene file.
+CityGenerator* MakeCity(World& world, int seed, float citySize = 3000, float blockPitch = 125) {
+    Object* o = world.CreateObject("CityGenerator");
+    o->SetActive(false);
+    auto* city = o->AddComponent<CityGenerator>();
     city->seed = seed;
-    city->citySize = 3000;
-    city->Build();
+    city->citySize = citySize;
+    city->blockPitch = blockPitch;
+    o->SetActive(true);
     return city;
 }
 
@@ -141,9 +157,7 @@ TEST(CityGenerator, SizesOutOfRangeAreReportedAndTheDefaultCityIsBuilt) {
     World world;
     LogCapture log;
     Log::SetEchoToStderr(false);
-    auto* city = world.CreateObject("CityGenerator")->AddComponent<CityGenerator>();
-    city->blockPitch = 0;
-    city->Build();
+    CityGenerator* city = MakeCity(world, 1, 3000, 0);
     Log::SetEchoToStderr(true);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "CityGenerator: sizes out of range")) << log.All();
     EXPECT_EQ(city->plan()->blocksPerSide, 70);
@@ -153,14 +167,15 @@ TEST_F(CityScene, NothingIsBuiltInAColumnAboveEachPadAndEachStandsOnAPlatformOfI
     const CityPlan& plan = *city_->plan();
     for (const PadSpec& p : kPads) {
         SCOPED_TRACE(p.name);
-        // Ground pads get a low slab, rooftop pads a building; its top is the pad.
-        const float top = std::max(p.position.y, 0.15f);
+        const bool platform = !std::isnan(p.platformTop);
+        const float top = platform ? p.platformTop : 0;
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast(Ray{{p.position.x, top + 10, p.position.z}, Vec3::Down()}, 20,
                                      kDefaultRaycastLayers, hit));
-        EXPECT_EQ(hit.collider->gameObject().name(), std::string("HelipadBase_") + p.name);
+        EXPECT_EQ(hit.collider->gameObject().name(),
+                  platform ? std::string("HelipadBase_") + p.name : "Ground");
         EXPECT_NEAR(hit.point.y, top, 0.01f);
-        // Rays from 10 m above the pad down to just above it, across the pad, meet nothing.
+        // Rays from 10 m above the platform down to just above it, across the pad, meet nothing.
         for (float dx : {-10.0f, 0.0f, 10.0f}) {
             for (float dz : {-10.0f, 0.0f, 10.0f}) {
                 EXPECT_EQ(HitBelow(p.position.x + dx, p.position.z + dz, top + 10, 9.95f), "");
