@@ -1,0 +1,7 @@
+#include "game/controls/AccelerometerController.h"
+
+namespace game {
+
+ROTOR_REFLECT(AccelerometerController) {}
+
+} // namespace game

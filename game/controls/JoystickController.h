@@ -1,0 +1,71 @@
+#pragma once
+// The on-screen pad every HUD control is built on: a touch area, a knob drawn over it and an optional button
+// area, all flat screen images laid out for a 480 x 320 screen and rescaled to the real one when the pad is
+// made. A finger landing in the area becomes the pad's controlling touch; while it moves, the knob follows
+// its displacement from the landing point inside a square travel, and glides back to the centre when it
+// lifts. Subclasses read the knob as a normalised two-axis value and give the button area its meaning. Each
+// pad gets its own poller (JoystickTouchController) that feeds it every touch of every frame; on the desktop
+// the left mouse button is touch 0.
+
+#include "engine/core/Component.h"
+#include "engine/ui/ScreenImage.h"
+
+namespace game {
+
+class JoystickTouchController;
+
+class JoystickController : public engine::Behaviour {
+    ROTOR_COMPONENT(JoystickController, engine::Behaviour)
+public:
+    engine::Ref<engine::ScreenImage> joypadArea; // touch area and background; none: the knob ignores touches
+    engine::Ref<engine::ScreenImage> joypadDirectional; // the knob; its object rests at (0, 0) when centred
+    engine::Ref<engine::ScreenImage> joypadFireButton;  // optional button area; none: no button
+    engine::Vec2 startTouch;          // where the controlling touch landed, pixels; (0, 0): no start point
+    engine::Vec3 inputTouch;          // last displacement as (dy, -dx, 0), pixels
+    engine::Vec2 lastMousePosition;   // last position processed for the controlling touch, pixels
+    float factorScale = 0;            // screen height / 320, set when the pad is made
+    int joypadTouchID = 0;            // finger of the controlling touch; -2 after a release
+    int fireButtonTouchID = 0;        // finger that last pressed the button; -3 after its release
+    float joypadMaxPositionX = 0.06f; // knob travel across, viewport fractions before the aspect factor
+    float joypadMaxPositionY = 0.06f; // knob travel up and down, viewport fractions before the aspect factor
+    bool onReleaseReturnPosition = true; // the knob glides back to the centre on release
+    bool enableJoypadMove = true;        // the knob follows the controlling touch
+    float factorScaleByResolution = 0;   // (screen width / screen height) / 1.5, set when the pad is made
+    engine::Ref<JoystickTouchController> joystickTouchController; // the poller made with the pad
+
+    static constexpr float SCREEN_REFERENCE_WIDTH = 480;  // width the HUD was laid out for, pixels
+    static constexpr float SCREEN_REFERENCE_HEIGHT = 320; // height the HUD was laid out for, pixels
+    static constexpr float SCREEN_REFERENCE = 1.5f;       // aspect ratio the HUD was laid out for
+    // Touches claimed by controls since the last release of any finger; the dragging cameras ignore drags
+    // while it is not 0.
+    static inline int hitCount = 0;
+
+    // The button area was pressed.
+    virtual void clicked() = 0;
+    // Subclass set-up, run first when the pad is made.
+    virtual void init() = 0;
+
+    // Every touch of every frame, whatever pad it is on: position in pixels from the bottom-left, finger id.
+    void onStartTouch(engine::Vec2 position, int touchID);
+    void onMoveTouch(engine::Vec2 position, int touchID);
+    void onReleaseTouch(engine::Vec2 position, int touchID);
+    // The knob's position with the travel limits at -1 and +1 (x across, y up; z carries no meaning).
+    engine::Vec3 getInputTouchNormalized() const;
+    // Places the knob by fractions of its travel: 0 lowest or leftmost, 1 highest or rightmost.
+    void setPositionZeroAUm(float xPercent, float yPercent);
+    // Forgets every touch and recentres the knob; hitCount is left alone.
+    void fullRelease();
+    // Scales the area and the knob to the screen (positions with each screen side, sizes with its height).
+    void redimesionJoypad();
+    // Scales the button area the same way.
+    void redimensionFireButton();
+
+    // Makes the pad: init(), the poller, then both rescalings.
+    void Awake();
+
+private:
+    // Glides the knob back to the centre over 0.05 s.
+    void ReturnKnob();
+};
+
+} // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+// The cyclic stick: every physics step it makes the helicopter's three attitude inputs, roll (manualX),
+// pitch (manualY) and yaw (manualZ), and writes them into the aircraft adapter. Three sources: the on-screen
+// pad, the device tilt (phones and tablets with tilt control chosen) and, on the desktop, the keyboard axes
+// "Roll", "Pitch" and "yaw" with the pad taking over whenever no roll or pitch key is held. The pedal buttons
+// give the yaw everywhere except while yaw keys are held.
+//
+// Roll direction: the flight model's positive roll raises the right side, which is a left bank. Tilting the
+// device to the right lowers its right side and the tilt source already sends that as a negative roll, so the
+// pad and the keys are negated the same way: the knob or the keys to the right bank the helicopter right.
+
+#include "engine/core/Component.h"
+#include "engine/ui/UiLabel.h"
+#include "game/controls/JoystickController.h"
+
+namespace game {
+
+class Aircraft;
+
+class JoystickManche : public JoystickController {
+    ROTOR_COMPONENT(JoystickManche, JoystickController)
+public:
+    float manualX = 0; // roll input, degrees per physics step; positive raises the right side (banks left)
+    float manualY = 0; // pitch input, degrees per physics step; positive lowers the nose
+    float manualZ = 0; // yaw input, degrees per physics step; positive turns the nose right
+    static inline float rudderButton = 0;         // pedal value the pedal buttons accumulate, unlimited
+    engine::Ref<engine::UiLabel> debugguer;       // optional label that shows the three inputs
+    static inline bool usingAccelerometer = true; // tilt control chosen (phones and tablets)
+    engine::Ref<Aircraft> aircraft;               // the adapter of the current helicopter
+    float max = 1;                                // each input is clamped to [-max, max]; the stick's scale
+    float min = 0.01f;                            // dead zone of roll and yaw
+    float kFilterFactor = 0.4f;                   // weight of the new tilt sample
+    engine::Vec3 accel;                           // filtered, calibrated tilt, g, as last sent
+    engine::Vec3 prev;                            // previous tilt filter outputs (x and y), g
+
+    void FixedUpdate();
+
+    // Nothing: the stick has no set-up.
+    void init() override {}
+    // Nothing: the stick has no button.
+    void clicked() override {}
+
+private:
+    void PadSource();
+    void TiltSource();
+    void KeyboardSource();
+
+    bool keysPlacedKnob_ = false; // the knob shows the keys' last input and must come back when they rest
+};
+
+} // namespace game
