@@ -105,12 +105,14 @@ TEST(InputAxes, TheGamesAxesLoadAndBadEntriesAreNamed) {
         {"name": "Roll", "positive": ["l"], "sensitivity": "fast"},
         {"name": "Pitch", "positive": ["i"], "negative": ["k"]},
         {"positive": ["x"]}]})");
+    // A world of its own: the game's file may bind these names too.
+    World fresh;
     LogCapture log;
     Log::SetEchoToStderr(false);
-    EXPECT_EQ(LoadInputAxes(world, file.string()), 1);
+    EXPECT_EQ(LoadInputAxes(fresh, file.string()), 1);
     Log::SetEchoToStderr(true);
-    EXPECT_TRUE(world.input().HasAxis("Pitch"));
-    EXPECT_FALSE(world.input().HasAxis("Roll"));
+    EXPECT_TRUE(fresh.input().HasAxis("Pitch"));
+    EXPECT_FALSE(fresh.input().HasAxis("Roll"));
     EXPECT_TRUE(
         log.Contains(LogLevel::Error, "InputAxes.json: axes[0] (Roll).sensitivity: expected a number"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "InputAxes.json: axes[2]: expected an axis"));
