@@ -67,10 +67,12 @@ void JoystickController::redimesionJoypad() {
     float w = static_cast<float>(engine::Screen::width());
     float h = static_cast<float>(engine::Screen::height());
     float r = w / h;
-    if (r != SCREEN_REFERENCE) {
+    // A pad that swaps its images rescales again (JoystickThrottle): its travel must not shrink twice.
+    if (r != SCREEN_REFERENCE && !travelFitted_) {
         joypadMaxPositionX *= 0.6f;
         joypadMaxPositionY *= 0.9f;
     }
+    travelFitted_ = true;
     factorScaleByResolution = r / SCREEN_REFERENCE;
     factorScale = h / SCREEN_REFERENCE_HEIGHT;
     if (!joypadArea) {

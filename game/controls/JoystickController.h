@@ -55,7 +55,8 @@ public:
     void setPositionZeroAUm(float xPercent, float yPercent);
     // Forgets every touch and recentres the knob; hitCount is left alone.
     void fullRelease();
-    // Scales the area and the knob to the screen (positions with each screen side, sizes with its height).
+    // Scales the area and the knob to the screen (positions with each screen side, sizes with its height); on
+    // a screen that is not 1.5 wide per unit of height the travel shrinks, once in the pad's life.
     void redimesionJoypad();
     // Scales the button area the same way.
     void redimensionFireButton();
@@ -66,6 +67,8 @@ public:
 private:
     // Glides the knob back to the centre over 0.05 s.
     void ReturnKnob();
+
+    bool travelFitted_ = false; // the travel has been fitted to the screen's shape
 };
 
 } // namespace game
