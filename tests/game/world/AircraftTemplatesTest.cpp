@@ -1,0 +1,248 @@
+// The aircraft content: each flight template hovers at its recorded collective and carries every part the
+// game's components look for; the hangar models, the aircraft list and the livery files are complete.
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "game/flight/ChopperController.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+using game::ChopperController;
+
+// The hover collective of each aircraft as its template records it: the collective settles 0.01 below its
+// target, so the target given to the throttle is this plus 0.01.
+struct Hover {
+    const char* id;
+    float collective;
+};
+const Hover kHover[] = {{"Bell47", 0.49f},  {"Bell206", 0.45f}, {"Bell407", 0.52f}, {"Apache", 0.6f},
+                        {"Dolphin", 0.55f}, {"ORVO916", 0.4f},  {"UFO", 0.38f}};
+// The aircraft whose templates this content provides (the Bell47's comes with the flight model).
+const char* const kOwn[] = {"Bell206", "Bell407", "Apache", "Dolphin", "ORVO916", "UFO"};
+const char* const kRigs[] = {"OrbitCam",        "ClearviewCam", "CockpitCam", "FixedEngineCamera",
+                             "FixedWingCamera", "VelocityCam",  "TowerCam"};
+const char* const kInstruments[] = {"Altimeter",        "AltimeterNeedle1",
+                                    "AltimeterNeedle2", "AirSpeed",
+                                    "HorizonMeter",     "Horizon",
+                                    "Heading",          "RPM",
+                                    "VerticalSpeed",    "Turn",
+                                    "LabelSpeed",       "LabelAltitude",
+                                    "ArrowLeft5",       "ArrowRight5"};
+
+constexpr float kStep = 0.02f; // one physics step per frame, s
+
+class AircraftTemplates : public ::testing::Test {
+protected:
+    void SetUp() override { Application::SetAssetsPath(ROTOR_ASSETS_DIR); }
+
+    // An instance of the flight template, checked to load without an error line.
+    Object* Spawn(const std::string& id, Vec3 at) {
+        LogCapture log;
+        std::string error;
+        Object* t = Resources::LoadTemplate("Helicopter/" + id, &error);
+        EXPECT_NE(t, nullptr) << error;
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.All();
+        if (!t) {
+            return nullptr;
+        }
+        return world.Instantiate(*t, at, Quat::Identity());
+    }
+
+    World world;
+};
+
+TEST_F(AircraftTemplates, EachAircraftHoldsItsHeightForTenSecondsAtItsHoverCollective) {
+    float x = 0;
+    for (const Hover& h : kHover) {
+        SCOPED_TRACE(h.id);
+        const Vec3 start{x, 300, 0};
+        x += 100;
+        Object* heli = Spawn(h.id, start);
+        ASSERT_NE(heli, nullptr);
+        auto* chopper = heli->GetComponent<ChopperController>();
+        auto* body = heli->GetComponent<Rigidbody>();
+        ASSERT_NE(chopper, nullptr);
+        ASSERT_NE(body, nullptr);
+        chopper->motorInputNext = h.collective + 0.01f;
+        const double spawned = world.time().time;
+        // Held in place while the engine boots and the collective ramps up.
+        while (!chopper->engineRunning || std::abs(chopper->motorInput - chopper->motorInputNext) > 0.011f) {
+            heli->transform().SetPosition(start);
+            body->velocity = Vec3::Zero();
+            body->angularVelocity = Vec3::Zero();
+            world.Frame(kStep);
+            ASSERT_LT(world.time().time - spawned, 10) << "the engine never settled";
+        }
+        EXPECT_NEAR(chopper->motorInput, h.collective, 0.001f);
+        heli->transform().SetPosition(start);
+        body->velocity = Vec3::Zero();
+        for (int i = 0; i < 500; ++i) {
+            world.Frame(kStep);
+        }
+        EXPECT_NEAR(heli->transform().position().y, start.y, 2.0f);
+        EXPECT_GE(h.collective, 0.35f);
+        EXPECT_LE(h.collective, 0.65f);
+        world.DestroyImmediate(heli);
+    }
+}
+
+TEST_F(AircraftTemplates, EachTemplateCarriesThePartsTheGameLooksFor) {
+    for (const char* id : kOwn) {
+        SCOPED_TRACE(id);
+        Object* heli = Spawn(id, {0, 100, 0});
+        ASSERT_NE(heli, nullptr);
+        Transform& t = heli->transform();
+        EXPECT_TRUE(heli->CompareTag("Helicopter"));
+        auto* chopper = heli->GetComponent<ChopperController>();
+        ASSERT_NE(chopper, nullptr);
+        ASSERT_TRUE(chopper->COM);
+        EXPECT_EQ(chopper->COM.Get(), t.Find("COM"));
+        ASSERT_TRUE(chopper->MainPropeller);
+        ASSERT_TRUE(chopper->TailPropeller);
+        EXPECT_TRUE(chopper->MainPropeller->transform().IsChildOf(*t.Find("model")));
+        EXPECT_NE(t.Find("CenterOfGravity"), nullptr);
+
+        std::vector<Collider*> colliders;
+        heli->GetComponentsInChildren(colliders);
+        int solid = 0;
+        int triggers = 0;
+        for (Collider* c : colliders) {
+            (c->isTrigger ? triggers : solid) += 1;
+        }
+        EXPECT_GE(solid, 3);
+        EXPECT_EQ(triggers, 1);
+        Transform* rotor = t.Find("RotorTrigger");
+        ASSERT_NE(rotor, nullptr);
+        ASSERT_NE(rotor->gameObject().GetComponent<BoxCollider>(), nullptr);
+        EXPECT_TRUE(rotor->gameObject().GetComponent<BoxCollider>()->isTrigger);
+
+        Transform* model = t.Find("model");
+        ASSERT_NE(model, nullptr);
+        std::vector<ParticleSystem*> exhausts;
+        model->gameObject().GetComponentsInChildren(exhausts);
+        EXPECT_GE(exhausts.size(), 2u) << "a light and a heavy plume";
+
+        Transform* crashed = t.Find("crashed");
+        ASSERT_NE(crashed, nullptr);
+        EXPECT_FALSE(crashed->gameObject().activeSelf());
+        ASSERT_GE(crashed->childCount(), 3);
+        for (Transform* part : crashed->children()) {
+            EXPECT_NE(part->gameObject().GetComponent<Rigidbody>(), nullptr) << part->gameObject().name();
+            EXPECT_NE(part->gameObject().GetComponent<Collider>(), nullptr) << part->gameObject().name();
+            EXPECT_NE(part->gameObject().GetComponent<MeshRenderer>(), nullptr) << part->gameObject().name();
+        }
+
+        for (const char* rig : kRigs) {
+            Transform* r = t.Find(rig);
+            ASSERT_NE(r, nullptr) << rig;
+            auto* camera = r->gameObject().GetComponent<Camera>();
+            ASSERT_NE(camera, nullptr) << rig;
+            EXPECT_FALSE(camera->enabled()) << rig << " never renders by itself";
+        }
+        Transform* cockpit = model->Find("Cockpit");
+        ASSERT_NE(cockpit, nullptr);
+        for (const char* instrument : kInstruments) {
+            EXPECT_NE(cockpit->Find(instrument), nullptr) << instrument;
+        }
+        // The painted shell's material belongs to the aircraft by name.
+        Transform* shell = model->Find("Body");
+        ASSERT_NE(shell, nullptr);
+        ASSERT_NE(shell->gameObject().GetComponent<MeshRenderer>()->sharedMaterial(), nullptr);
+        EXPECT_NE(shell->gameObject().GetComponent<MeshRenderer>()->sharedMaterial()->name.find(id),
+                  std::string::npos);
+        world.DestroyImmediate(heli);
+    }
+    Object* apache = Spawn("Apache", {0, 100, 0});
+    ASSERT_NE(apache, nullptr);
+    for (const char* launcher : {"MissileLauncherLeft", "MissileLauncherRight"}) {
+        Transform* l = apache->transform().Find(launcher);
+        ASSERT_NE(l, nullptr) << launcher;
+        // A missile leaves along its own x axis after a further 15 degrees about z: straight ahead.
+        const Vec3 along = (l->rotation() * Quat::Euler(0, 0, 15)) * Vec3::Right();
+        EXPECT_NEAR(along.z, 1, 1e-4f) << launcher;
+    }
+}
+
+// The fields of a ";"-separated resource file, trimmed, empty ones skipped.
+std::vector<std::string> Fields(const std::string& path) {
+    auto text = Resources::LoadText(path);
+    std::vector<std::string> out;
+    if (!text) {
+        ADD_FAILURE() << "no " << path;
+        return out;
+    }
+    std::stringstream in(text->text);
+    std::string field;
+    while (std::getline(in, field, ';')) {
+        const size_t a = field.find_first_not_of(" \t\r\n");
+        const size_t b = field.find_last_not_of(" \t\r\n");
+        if (a != std::string::npos) {
+            out.push_back(field.substr(a, b - a + 1));
+        }
+    }
+    return out;
+}
+
+TEST_F(AircraftTemplates, TheHangarHasEveryListedAircraftWithTwoLiveriesOrMore) {
+    const std::vector<std::string> list = Fields("Helicopter/AircraftList");
+    ASSERT_EQ(list.size(), 7u);
+    EXPECT_EQ(list.front(), "Bell47");
+    auto icons = Resources::Load<SpriteAtlas>("Helicopter/Icons/MainBar");
+    ASSERT_NE(icons, nullptr);
+    ASSERT_NE(icons->texture, nullptr);
+    for (const std::string& id : list) {
+        SCOPED_TRACE(id);
+        std::string upper = id;
+        for (char& c : upper) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        LogCapture log;
+        Object* display = Resources::LoadTemplate("Helicopter/Hangar/" + upper);
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(display->name(), upper);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.All();
+        std::vector<MeshRenderer*> renderers;
+        display->GetComponentsInChildren(renderers, true);
+        EXPECT_GE(renderers.size(), 3u);
+        EXPECT_EQ(display->GetComponentInChildren<Rigidbody>(true), nullptr) << "a display model, no physics";
+
+        EXPECT_NE(icons->Find("icon_" + id), nullptr) << "the main-bar icon";
+        const std::vector<std::string> liveries = Fields("Helicopter/" + id + "/" + id + "-Textures");
+        ASSERT_GE(liveries.size(), 6u);
+        ASSERT_EQ(liveries.size() % 3, 0u);
+        for (size_t i = 0; i < liveries.size(); i += 3) {
+            for (const std::string& png : {liveries[i], liveries[i + 1]}) {
+                ASSERT_GT(png.size(), 4u);
+                EXPECT_EQ(png.substr(png.size() - 4), ".png");
+            }
+            const std::string stem = liveries[i].substr(0, liveries[i].size() - 4);
+            const std::string texture = liveries[i + 1].substr(0, liveries[i + 1].size() - 4);
+            EXPECT_NE(Resources::Load<Texture>("Helicopter/" + id + "/Icons/" + stem), nullptr) << stem;
+            EXPECT_NE(Resources::Load<Texture>("Helicopter/" + id + "/" + texture), nullptr) << texture;
+            EXPECT_FALSE(liveries[i + 2].empty());
+        }
+        auto material = Resources::Load<Material>("Helicopter/" + id + "/" + id + "_Livery");
+        ASSERT_NE(material, nullptr);
+        EXPECT_NE(material->name.find(id), std::string::npos);
+        EXPECT_NE(material->mainTexture, nullptr);
+    }
+}
+
+} // namespace

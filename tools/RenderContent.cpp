@@ -1,0 +1,232 @@
+// Renders the pictures the game makes from its own models and city, offscreen through the engine's renderer:
+//   - the main-bar icons, one per aircraft of Helicopter/AircraftList.txt, drawn from its hangar model
+//     (Helicopter/Hangar/<ID>) and packed into the sprite atlas Helicopter/Icons/MainBar as "icon_" +
+//     identifier;
+//   - the minimap picture of the city of a seed, straight down over the 8750 x 8750 m area with north (+z)
+//   up,
+//     World/CityMap.png.
+// Usage: rotor_content [--assets DIR] [--seed N]    (defaults: the source tree's assets, seed 1)
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Offscreen.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "game/world/CityGenerator.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+constexpr int kIconWidth = 240;  // pixels, the main-bar button's 3:2 shape
+constexpr int kIconHeight = 160; // pixels
+constexpr int kIconColumns = 4;  // icons per row of the atlas
+constexpr int kMapSize = 1024;   // minimap picture edge, pixels
+
+// A world that draws into an offscreen target of the given size, with a sun and soft ambient light.
+struct Stage {
+    World world;
+    OffscreenRenderer* gl = nullptr;
+
+    Stage(int width, int height, std::string& error) {
+        Screen::SetSize(width, height);
+        RenderSettings::Reset();
+        RenderSettings::ambientLight = Color{0.5f, 0.52f, 0.56f, 1};
+        auto offscreen = OffscreenRenderer::Create(width, height, error);
+        if (!offscreen) {
+            return;
+        }
+        gl = offscreen.get();
+        world.GetSystem<RenderSystem>().SetBackend(std::move(offscreen));
+        Object* sun = world.CreateObject("Sun");
+        sun->AddComponent<Light>()->intensity = 0.95f;
+        sun->transform().SetRotation(Quat::Euler(50, -35, 0));
+    }
+
+    Camera* MakeCamera(const Vec3& at, const Quat& rotation, Color background) {
+        Object* eye = world.CreateObject("Camera");
+        eye->SetTag("MainCamera");
+        eye->transform().SetPositionAndRotation(at, rotation);
+        auto* c = eye->AddComponent<Camera>();
+        c->clearFlags = ClearFlags::SolidColor;
+        c->backgroundColor = background;
+        return c;
+    }
+
+    Image Draw() {
+        world.Frame(1.0f / 30);
+        return gl->ReadPixels();
+    }
+};
+
+std::vector<std::string> AircraftList() {
+    std::vector<std::string> out;
+    auto text = Resources::LoadText("Helicopter/AircraftList");
+    if (!text) {
+        return out;
+    }
+    std::stringstream in(text->text);
+    std::string field;
+    while (std::getline(in, field, ';')) {
+        const size_t a = field.find_first_not_of(" \t\r\n");
+        const size_t b = field.find_last_not_of(" \t\r\n");
+        if (a != std::string::npos) {
+            out.push_back(field.substr(a, b - a + 1));
+        }
+    }
+    return out;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+// The hangar model seen from ahead and to its left, a little above, framed to fill the icon.
+bool RenderIcon(const std::string& id, Image& out, std::string& error) {
+    Stage stage(kIconWidth, kIconHeight, error);
+    if (!stage.gl) {
+        return false;
+    }
+    Object* model = Resources::LoadTemplate("Helicopter/Hangar/" + Upper(id), &error);
+    if (!model) {
+        return false;
+    }
+    Object* shown = stage.world.Instantiate(*model);
+    // Framed on the airframe ("Body"); rotor tips may leave the picture.
+    Transform* body = shown->transform().Find("Body");
+    auto* shell = body ? body->gameObject().GetComponent<MeshRenderer>() : nullptr;
+    if (!shell) {
+        error = "the hangar model has no Body";
+        return false;
+    }
+    const Bounds b = shell->bounds();
+    const Quat view = Quat::Euler(18, 215, 0);
+    const float reach = b.extents.Length();
+    const float fov = 30;
+    const float distance = reach / std::tan(fov * 0.5f * kDeg2Rad) * 0.75f;
+    Camera* cam =
+        stage.MakeCamera(b.center - view * Vec3::Forward() * distance, view, Color{0.16f, 0.22f, 0.3f, 1});
+    cam->fieldOfView = fov;
+    cam->nearClipPlane = 0.1f;
+    cam->farClipPlane = distance * 3;
+    out = stage.Draw();
+    return !out.empty();
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+    std::ofstream f(path);
+    f << text;
+    return static_cast<bool>(f);
+}
+
+bool RenderIcons(const std::string& assets) {
+    const std::vector<std::string> ids = AircraftList();
+    if (ids.empty()) {
+        Log::Error("rotor_content: no aircraft in Helicopter/AircraftList.txt");
+        return false;
+    }
+    const int rows = (static_cast<int>(ids.size()) + kIconColumns - 1) / kIconColumns;
+    Image atlas(kIconColumns * kIconWidth, rows * kIconHeight, Color{0, 0, 0, 0});
+    std::string sprites;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        Image icon;
+        std::string error;
+        if (!RenderIcon(ids[i], icon, error)) {
+            Log::Error("rotor_content: icon of " + ids[i] + ": " + error);
+            return false;
+        }
+        // Rows of the atlas run top to bottom; image rows count from the bottom.
+        const int x0 = static_cast<int>(i) % kIconColumns * kIconWidth;
+        const int y0 = (rows - 1 - static_cast<int>(i) / kIconColumns) * kIconHeight;
+        for (int y = 0; y < kIconHeight; ++y) {
+            for (int x = 0; x < kIconWidth; ++x) {
+                atlas.SetPixel(x0 + x, y0 + y, icon.GetPixel(x, y));
+            }
+        }
+        char entry[160];
+        std::snprintf(entry, sizeof entry, "%s\t\t{\"name\": \"icon_%s\", \"rect\": [%d, %d, %d, %d]}",
+                      i == 0 ? "" : ",\n", ids[i].c_str(), x0, y0, kIconWidth, kIconHeight);
+        sprites += entry;
+    }
+    std::string error;
+    const std::string folder = assets + "/Resources/Helicopter/Icons/";
+    std::filesystem::create_directories(folder);
+    if (!WritePng(folder + "MainBar.png", atlas, error)) {
+        Log::Error("rotor_content: " + error);
+        return false;
+    }
+    const std::string json =
+        "{\n\t\"comment\": \"The main-bar icons of the aircraft, rendered from their hangar models "
+        "by tools/RenderContent.cpp.\",\n\t\"texture\": \"Helicopter/Icons/MainBar\",\n"
+        "\t\"sprites\": [\n" +
+        sprites + "\n\t]\n}\n";
+    return WriteText(folder + "MainBar.atlas.json", json);
+}
+
+bool RenderMap(const std::string& assets, int seed) {
+    std::string error;
+    Stage stage(kMapSize, kMapSize, error);
+    if (!stage.gl) {
+        Log::Error("rotor_content: " + error);
+        return false;
+    }
+    Object* gen = stage.world.CreateObject("CityGenerator");
+    gen->SetActive(false);
+    auto* city = gen->AddComponent<game::CityGenerator>();
+    city->seed = seed;
+    gen->SetActive(true);
+    const float half = city->citySize * 0.5f;
+    Camera* cam = stage.MakeCamera({0, 3000, 0}, Quat::Euler(90, 0, 0), Color{0.35f, 0.5f, 0.3f, 1});
+    cam->orthographic = true;
+    cam->orthographicSize = half;
+    cam->nearClipPlane = 10;
+    cam->farClipPlane = 4000;
+    const Image map = stage.Draw();
+    if (!WritePng(assets + "/Resources/World/CityMap.png", map, error)) {
+        Log::Error("rotor_content: " + error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string assets = ROTOR_ASSETS_DIR;
+    int seed = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--assets" && i + 1 < argc) {
+            assets = argv[++i];
+        } else if (arg == "--seed" && i + 1 < argc) {
+            seed = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: rotor_content [--assets DIR] [--seed N]\n");
+            return 2;
+        }
+    }
+    Application::SetAssetsPath(assets);
+    const bool ok = RenderIcons(assets) && RenderMap(assets, seed);
+    return ok ? 0 : 1;
+}
