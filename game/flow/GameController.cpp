@@ -18,6 +18,7 @@
 #include "game/missions/MissionCreator.h"
 #include "game/world/AudioCity.h"
 
+#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,13 @@ namespace {
 constexpr std::string_view kButtonSuffix = "_button";
 // The aircraft chosen when none is stored.
 constexpr const char* kDefaultAircraft = "Bell47";
+// The mission whose list row shows its departure time instead of a distance.
+constexpr int kTimedMission = 10;
+// The mission list's factor from metres to the number it shows with "mi".
+constexpr float kMetresToListUnits = 1.6f;
+// Background sprites of the mission rows, alternating from the first (light).
+constexpr const char* kCellLight = "Mission_Cell_Light";
+constexpr const char* kCellDark = "Mission_Cell_Dark";
 
 // The object's sound listener, ignoring one whose destruction is pending.
 engine::AudioListener* LiveListener(engine::Object& o) {
@@ -58,6 +66,35 @@ void SetActive(const engine::Ref<engine::Object>& o, bool active) {
     if (o) {
         o->SetActive(active);
     }
+}
+
+// The component of a type on a named child of an object, or null.
+template <class T>
+T* ChildComponent(const engine::Object& parent, const char* child) {
+    engine::Transform* t = parent.transform().Find(child);
+    return t ? t->gameObject().GetComponent<T>() : nullptr;
+}
+
+void SetChildText(const engine::Object& parent, const char* child, std::string text) {
+    if (auto* label = ChildComponent<engine::UiLabel>(parent, child)) {
+        label->text = std::move(text);
+    }
+}
+
+// The distance a mission button shows: for the English language the whole metres times 1.6 in single
+// precision with "mi", else the metres with "m". The eleventh mission (index 10) carries its departure time
+// instead of a distance.
+std::string FlyText(const Mission& m, int index) {
+    if (index == kTimedMission) {
+        return "Fly at " + m.hour;
+    }
+    if (engine::Application::systemLanguage() != "English") {
+        return "Fly " + m.hour + "m";
+    }
+    int metres = 0;
+    std::from_chars(m.hour.data(), m.hour.data() + m.hour.size(), metres);
+    const float scaled = static_cast<float>(metres) * kMetresToListUnits;
+    return "Fly " + std::to_string(static_cast<int>(scaled)) + "mi";
 }
 
 std::string WithoutButtonSuffix(std::string name) {
@@ -106,6 +143,8 @@ ROTOR_REFLECT(GameController) {
     ROTOR_METHOD(GetLastSelectedAircraft);
     ROTOR_METHOD(SelectAircraft);
     ROTOR_METHOD(OnFadeScreenAircraft);
+    ROTOR_METHOD(FillMissionPanel);
+    ROTOR_METHOD(OnButtonMissionClicked);
 }
 
 void GameController::Awake() {
@@ -319,6 +358,7 @@ void GameController::SelectAircraft(const std::string& id) {
         return;
     }
     SaveSelectedAircraft(id);
+    FillMissionPanel(id);
 }
 
 void GameController::PrepareToSelectAircraft(const std::string& prefabName, bool /*firstTime*/) {
@@ -359,6 +399,107 @@ engine::Object* GameController::SetupButton(const std::string& buttonName, Butto
     }
     button->transform().SetLocalScale(engine::Vec3::One());
     return button;
+}
+
+void GameController::FillMissionPanel(const std::string& id) {
+    arrayOfMissions.clear();
+    if (missionCreator) {
+        for (int index = 0;; ++index) {
+            std::optional<Mission> m = MissionCreator::loadMission(id, index, *missionCreator);
+            if (!m) {
+                break;
+            }
+            arrayOfMissions.push_back(std::move(*m));
+        }
+    }
+    if (!missionsGrid) {
+        return;
+    }
+    const std::string missionId = id + "_" + std::to_string(engine::Settings::GetInt(MISSION_INDEX));
+    engine::Transform& grid = missionsGrid->transform();
+    const int count = static_cast<int>(arrayOfMissions.size());
+    int i = 0;
+    for (; i < grid.childCount() && i < count; ++i) {
+        engine::Object& button = grid.GetChild(i)->gameObject();
+        button.SetActive(true);
+        SetupMissionButton(&button, missionId, id + "_" + std::to_string(i), i);
+    }
+    // Rows left from an aircraft with a longer series would list missions this one does not have.
+    for (int extra = i; extra < grid.childCount(); ++extra) {
+        grid.GetChild(extra)->gameObject().SetActive(false);
+    }
+    for (; i < count && prefabListOfMissionsButton; ++i) {
+        engine::Object* button =
+            world().Instantiate(*prefabListOfMissionsButton, engine::Vec3::Zero(), engine::Quat::Identity());
+        SetupMissionButton(button, missionId, id + "_" + std::to_string(i), i);
+        button->transform().SetParent(&grid);
+        button->transform().SetLocalPosition(engine::Vec3::Zero());
+        button->transform().SetLocalScale(engine::Vec3::One());
+    }
+    missionsGrid->Reposition();
+}
+
+void GameController::SetupMissionButton(engine::Object* newButton, const std::string& missionId,
+                                        const std::string& currentMissionId, int indexOfMission) {
+    if (!newButton || indexOfMission < 0 || indexOfMission >= static_cast<int>(arrayOfMissions.size())) {
+        return;
+    }
+    const Mission& m = arrayOfMissions[static_cast<size_t>(indexOfMission)];
+    newButton->SetName(currentMissionId);
+    if (auto* hour = ChildComponent<engine::UiLabel>(*newButton, MISSION_LABEL_HOUR)) {
+        hour->SetEnabled(true);
+    }
+    const std::string aircraft = currentMissionId.substr(0, currentMissionId.rfind('_'));
+    const bool completed = engine::Settings::GetInt(aircraft + "_" + std::to_string(indexOfMission + 1)) == 1;
+    if (engine::Transform* mark = newButton->transform().Find(MISSION_ICON_COMPLETE)) {
+        mark->gameObject().SetActive(completed);
+    }
+    if (auto* selected = ChildComponent<engine::UiSprite>(*newButton, MISSION_SELECTION_MARK)) {
+        selected->SetEnabled(newButton->name() == missionId);
+    }
+    auto* listener = newButton->GetComponent<engine::UiButtonMessage>();
+    if (!listener) {
+        listener = newButton->AddComponent<engine::UiButtonMessage>();
+    }
+    listener->trigger = engine::UiTrigger::OnClick;
+    listener->message.target = &gameObject();
+    listener->message.method = "OnButtonMissionClicked";
+    listener->message.argument = engine::UiArgument::Sender;
+    SetChildText(*newButton, MISSION_LABEL_FLIGHT, std::to_string(indexOfMission + 1));
+    SetChildText(*newButton, MISSION_LABEL_FROM,
+                 missionCreator ? missionCreator->GetHelipadName(m.aeroportoInicial) : std::string());
+    SetChildText(*newButton, MISSION_LABEL_TO, FlyText(m, indexOfMission));
+    if (auto* background = newButton->GetComponent<engine::UiSprite>()) {
+        background->spriteName = indexOfMission % 2 == 1 ? kCellDark : kCellLight;
+    }
+}
+
+void GameController::OnButtonMissionClicked(engine::Object* sender) {
+    if (!sender) {
+        engine::Log::Error("GameController: OnButtonMissionClicked needs the clicked button");
+        return;
+    }
+    const std::string& clicked = sender->name();
+    engine::Log::Info("sender: " + clicked);
+    const size_t cut = clicked.rfind('_');
+    int index = 0;
+    const char* first = clicked.data() + (cut == std::string::npos ? clicked.size() : cut + 1);
+    const char* last = clicked.data() + clicked.size();
+    auto [stop, error] = std::from_chars(first, last, index);
+    if (first == last || error != std::errc() || stop != last) {
+        engine::Log::Error("GameController: mission button \"" + clicked +
+                           "\" has no mission index after \"_\"; the selection stays");
+        return;
+    }
+    engine::Settings::SetInt(MISSION_INDEX, index);
+    if (!missionsGrid) {
+        return;
+    }
+    for (engine::Transform* child : missionsGrid->transform().children()) {
+        if (auto* selected = ChildComponent<engine::UiSprite>(child->gameObject(), MISSION_SELECTION_MARK)) {
+            selected->SetEnabled(child->gameObject().name() == clicked);
+        }
+    }
 }
 
 } // namespace game

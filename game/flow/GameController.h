@@ -98,7 +98,7 @@ public:
     std::string GetLastSelectedAircraft();
     // Stores the aircraft choice (not flushed to disk here).
     void SaveSelectedAircraft(const std::string& id);
-    // Puts an aircraft on display with its missions. For now it only stores the choice.
+    // Puts an aircraft on display with its missions. For now it stores the choice and lists its missions.
     void SelectAircraft(const std::string& id);
     // Runs the selection effects and selects the aircraft (at once for now: the white selection fade comes
     // with the hangar).
@@ -110,6 +110,9 @@ public:
     // Creates one main-bar button named buttonName + "_button" under mainBarGrid, showing "icon_" +
     // buttonName.
     engine::Object* SetupButton(const std::string& buttonName, ButtonType buttonType);
+    // Selects the mission of a mission button (named identifier + "_" + index): stores its index and moves
+    // the selection mark to it. The mission buttons' action.
+    void OnButtonMissionClicked(engine::Object* sender);
 
     // Engine hooks: creation and start.
     void Awake();
@@ -121,6 +124,13 @@ private:
     void CreateMainBar();
     // Centres the main bar on the stored aircraft's button and lights its selection overlay.
     void SetMainBarStartPosition();
+    // Loads the aircraft's mission series into arrayOfMissions and shows it in missionsGrid, one button per
+    // mission (buttons are reused; rows beyond the series are hidden).
+    void FillMissionPanel(const std::string& id);
+    // Fills one mission button for arrayOfMissions[indexOfMission] and names it currentMissionId; missionId
+    // is the name of the selected mission's button.
+    void SetupMissionButton(engine::Object* newButton, const std::string& missionId,
+                            const std::string& currentMissionId, int indexOfMission);
     engine::Routine FadeCameraIenumerator();
     engine::Routine ContainerAnim();
     void EnterGamePlay();

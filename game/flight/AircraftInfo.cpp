@@ -1,0 +1,7 @@
+#include "game/flight/AircraftInfo.h"
+
+namespace game {
+
+ROTOR_REFLECT(AircraftInfo) {}
+
+} // namespace game

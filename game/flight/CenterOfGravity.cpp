@@ -1,0 +1,7 @@
+#include "game/flight/CenterOfGravity.h"
+
+namespace game {
+
+ROTOR_REFLECT(CenterOfGravity) {}
+
+} // namespace game

@@ -1,0 +1,10 @@
+#pragma once
+// Unit constants shared by the instruments.
+
+namespace game {
+
+struct Conversions {
+    static constexpr float MetersToFeet = 3.28f; // feet per metre
+};
+
+} // namespace game

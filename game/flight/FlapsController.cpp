@@ -1,0 +1,20 @@
+#include "game/flight/FlapsController.h"
+
+#include "game/controls/JoystickController.h"
+
+namespace game {
+
+ROTOR_REFLECT(FlapsController) {
+    ROTOR_FIELD(slider, "the flaps slider");
+    ROTOR_METHOD(OnValueChange);
+}
+
+void FlapsController::Awake() {
+    instance = this;
+}
+
+void FlapsController::OnValueChange() {
+    JoystickController::hitCount = 2;
+}
+
+} // namespace game

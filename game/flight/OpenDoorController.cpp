@@ -1,0 +1,7 @@
+#include "game/flight/OpenDoorController.h"
+
+namespace game {
+
+ROTOR_REFLECT(OpenDoorController) {}
+
+} // namespace game
