@@ -6,12 +6,19 @@
 // engine boots for engineBootTime seconds before it gives lift, the rotor visuals spin with the collective,
 // and a shared flag says whether the helicopter touches anything (attitude is frozen while it does).
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <memory>
+#include <string_view>
+#include <vector>
+
 namespace engine {
+class AudioSource;
+class ParticleSystem;
 class Rigidbody;
-}
+} // namespace engine
 
 namespace game {
 
@@ -37,9 +44,20 @@ public:
     float PropellerRPM = 0;                    // rotor spin, degrees per physics step (the RPM gauges' value)
     float engineBootTime = 2;                  // time from start until the engine runs, s
     float maxRPM = 0;                          // full scale of the RPM gauges: 500, or 55 for the saucer
-    float PropellerRPMNext = 0;                // target of PropellerRPM, degrees per physics step
-    float motorInputNext = 0;                  // target of motorInput, 0 to 1
-    bool isUFO = false;                        // the flying saucer (object "UFO(Clone)"): slow rotor ramp
+    engine::Ref<engine::Object> EngineStart;   // start-up sound object, made at boot, gone when its clip ends
+    std::shared_ptr<engine::AudioClip> EngineStartSound; // the start-up clip, played once at volume 1
+    engine::Ref<engine::Object> EngineIdle; // looping idle layer, made once the engine boot time passed
+    std::shared_ptr<engine::AudioClip> EngineIdleSound; // its clip
+    engine::Ref<engine::Object> EngineHard;             // looping hard layer
+    std::shared_ptr<engine::AudioClip> EngineHardSound; // its clip
+    engine::Ref<engine::Object>
+        EngineHardG; // looping layer that grows with a nose-down attitude under collective
+    std::shared_ptr<engine::AudioClip> EngineHardGSound; // its clip
+    engine::Ref<engine::Object> GroundSmoke;             // template of one ground dust puff, with an emitter
+    float PropellerRPMNext = 0;                          // target of PropellerRPM, degrees per physics step
+    float motorInputNext = 0;                            // target of motorInput, 0 to 1
+    bool isUFO = false; // the flying saucer (object "UFO(Clone)"): slow rotor ramp
+    std::vector<engine::Ref<engine::ParticleSystem>> partExaust; // exhaust emitters, sized by the collective
     // True while the helicopter touches another body. Shared by every helicopter, true before the first one
     // and kept when a new one spawns; any one contact's end clears it.
     static inline bool isLanded = true;
@@ -48,8 +66,11 @@ public:
     void breakAircraft();
     // Pins the helicopter where it is for the rest of its life (it is stopped every 0.05 s).
     void stopafterland();
-    // Engine dust puffs near the ground, every 0.05 s of game time; the engine effects fill it in.
+    // Every 0.05 s of game time while the engine runs: sizes the exhaust by the collective and raises a dust
+    // puff where the helicopter's own down axis meets something within 20 m.
     void SmokeInstantiating();
+    // Stops and removes the engine sounds (the crash silences the engine).
+    void destroySounds();
 
     void Awake();
     void Start();
@@ -61,15 +82,20 @@ public:
 
 private:
     engine::Routine StartEngine();
-    // Engine sound set-up at boot; the engine effects fill it in.
+    // Engine sounds at boot: the start-up sound at once, the three loops once the boot time has passed.
     engine::Routine SoundsInit();
     engine::Routine stopupdate();
     void Engine();
-    // Engine sounds each physics step; the engine effects fill it in.
+    // Engine sounds each physics step while the engine runs: the start-up sound fades, the loops follow the
+    // collective and the pitch attitude.
     void Audio();
     void Propellers();
     void OtherPhysics();
     void StopBody();
+    // A child object at the helicopter's position with a playing sound source (full volume within 100 m).
+    engine::Object* CreateEngineSound(std::string_view objectName,
+                                      const std::shared_ptr<engine::AudioClip>& clip, float volume,
+                                      bool loop);
 
     engine::Ref<engine::Rigidbody> body_; // the helicopter's rigid body, found at Awake
 };
