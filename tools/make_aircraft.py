@@ -16,6 +16,7 @@ For all seven aircraft (Bell47 included, whose flight template and meshes live e
 And once:
   AircraftList.txt            the aircraft of the hangar's main bar, in order
   Cockpit/*.mesh.json         the instrument dials and needles shared by every cockpit
+  Effects/Explosion.json      the explosion of a destroyed aircraft, and Effects/GroundSmoke.json the dust puff
 
 Tuning: each aircraft hovers where lift equals weight, EngineTorque x collective = mass x 9.81. The collective
 ramps in steps of 0.01 and stops within 0.011 of its target, so a target of c + 0.01 settles at exactly c (the
@@ -368,6 +369,9 @@ def template(a):
     model_children += a.get("extra_model", [])
     model_children += cockpit(ident, a["panel"], a["panel_width"], a["eye"])
 
+    plumes = ["Exhaust" + ("" if len(a["exhausts"]) == 1 else str(i + 1)) for i in range(len(a["exhausts"]))]
+    light = ["%s/model/%s" % (ident, n) for n in plumes]
+    heavy = ["%s/model/%s" % (ident, n.replace("Exhaust", "ExhaustHeavy")) for n in plumes]
     colliders = [{"name": n, "components": [c]} for n, c in a["colliders"]]
     r = a["rotor_radius"]
     root = {
@@ -377,14 +381,24 @@ def template(a):
             {"type": "ChopperController", "COM": ident + "/COM", "EngineTorque": round(lift, 1),
              "idleEngineTorque": round(lift * 0.1, 1), "StallMultiplier": t["stall"],
              "MaxRaisingSpeed": t["max_raise"], "engineBootTime": 2,
-             "MainPropeller": ident + "/model/MainRotor", "TailPropeller": ident + "/model/TailRotor"}],
+             "MainPropeller": ident + "/model/MainRotor", "TailPropeller": ident + "/model/TailRotor",
+             "EngineStartSound": "Sounds/EngineStart", "EngineIdleSound": "Sounds/EngineIdle",
+             "EngineHardSound": "Sounds/EngineHard", "EngineHardGSound": "Sounds/EngineHardG",
+             "GroundSmoke": {"template": "Helicopter/Effects/GroundSmoke"}, "partExaust": light + heavy},
+            {"type": "Aircraft"},
+            {"type": "ChopperHealth", "model": ident + "/model", "crashed": ident + "/crashed",
+             "detonationPrefab": {"template": "Helicopter/Effects/Explosion"}},
+            {"type": "ExhaustGasses", "normalExhaustGas": light, "heavyExhaustGas": heavy},
+            {"type": "AircraftInfo"}],
         "children": [
             {"name": "COM", "comment": "Centre of mass.", "position": a["com"]},
-            {"name": "CenterOfGravity", "comment": "Where the chase cameras aim.", "position": a["cog"]},
+            {"name": "CenterOfGravity", "comment": "Where the chase cameras aim.", "position": a["cog"],
+             "components": [{"type": "CenterOfGravity"}]},
         ] + colliders + [
             {"name": "RotorTrigger", "comment": "The main rotor's disc: anything entering it destroys the aircraft.",
              "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, h, a.get("rotor_z", 0)],
-                             "size": [r * 1.8, 0.3, r * 1.8]}]},
+                             "size": [r * 1.8, 0.3, r * 1.8]},
+                            {"type": "RotorTRigger", "chopperHealth": ident}]},
             {"name": "model", "comment": "The intact aircraft, removed when it is destroyed.", "children": model_children},
             {"name": "crashed", "active": False,
              "comment": "The wreck: loose parts with bodies of their own, shown when the aircraft is destroyed.",
@@ -674,8 +688,36 @@ BELL47_LIVERIES = [("Trainer", {"label": "Trainer", "base": [0.88, 0.56, 0.12], 
                                 "stripe": [0.9, 0.8, 0.2]})]
 
 
+def write_effects():
+    """The explosion of a destroyed aircraft and the dust puff its downwash raises; both play once by
+    themselves and remove themselves."""
+    fire = [[1, 0.85, 0.4, 1], [1, 0.45, 0.1, 0.9], [0.25, 0.22, 0.2, 0.6], [0.2, 0.2, 0.2, 0]]
+    explosion = {"comment": "A fireball, a smoke cloud and the bang; removes itself when the smoke is gone.",
+                 "objects": [{"name": "Explosion", "components": [
+                     {"type": "ParticleSystem", "rate": 0, "burst": 60, "duration": 0.05, "minParticleSize": 2,
+                      "maxParticleSize": 5, "minLifetime": 0.6, "maxLifetime": 1.6, "startVelocity": [0, 4, 0],
+                      "randomVelocity": [9, 7, 9], "sizeGrow": 1.2, "colorOverLife": fire, "maxParticles": 60,
+                      "autoDestruct": True},
+                     {"type": "AudioSource", "clip": "Sounds/Explosion", "playOnAwake": True, "minDistance": 100}],
+                     "children": [{"name": "Smoke", "components": [
+                         {"type": "ParticleSystem", "rate": 0, "burst": 30, "duration": 0.05, "minParticleSize": 3,
+                          "maxParticleSize": 7, "minLifetime": 2, "maxLifetime": 3.5, "startVelocity": [0, 3, 0],
+                          "randomVelocity": [3, 2, 3], "acceleration": [0, 1, 0], "sizeGrow": 0.8,
+                          "colorOverLife": [[0.3, 0.3, 0.3, 0.8], [0.25, 0.25, 0.25, 0]], "maxParticles": 30}]}]}]}
+    dust = {"comment": "One puff of dust blown up from the ground under the rotor; its size is set before each copy.",
+            "objects": [{"name": "GroundSmoke", "components": [
+                {"type": "ParticleSystem", "rate": 0, "burst": 3, "duration": 0.05, "minParticleSize": 1,
+                 "maxParticleSize": 4, "minLifetime": 0.8, "maxLifetime": 1.6, "startVelocity": [0, 0.6, 0],
+                 "randomVelocity": [5, 0.5, 5], "sizeGrow": 1.0,
+                 "colorOverLife": [[0.62, 0.58, 0.5, 0.45], [0.62, 0.58, 0.5, 0]], "maxParticles": 3,
+                 "autoDestruct": True}]}]}
+    write_json(os.path.join(ROOT, "Effects", "Explosion.json"), explosion)
+    write_json(os.path.join(ROOT, "Effects", "GroundSmoke.json"), dust)
+
+
 def main():
     write_cockpit_meshes()
+    write_effects()
     for a in AIRCRAFT:
         ident = a["id"]
         folder = os.path.join(ROOT, ident)

@@ -13,7 +13,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "game/flight/Aircraft.h"
+#include "game/flight/AircraftInfo.h"
+#include "game/flight/CenterOfGravity.h"
 #include "game/flight/ChopperController.h"
+#include "game/flight/ChopperHealth.h"
+#include "game/flight/ExhaustGasses.h"
+#include "game/flight/RotorTRigger.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -25,6 +31,7 @@ namespace {
 
 using namespace engine;
 using game::ChopperController;
+using game::ChopperHealth;
 
 // The hover collective of each aircraft as its template records it: the collective settles 0.01 below its
 // target, so the target given to the throttle is this plus 0.01.
@@ -117,7 +124,28 @@ TEST_F(AircraftTemplates, EachTemplateCarriesThePartsTheGameLooksFor) {
         ASSERT_TRUE(chopper->MainPropeller);
         ASSERT_TRUE(chopper->TailPropeller);
         EXPECT_TRUE(chopper->MainPropeller->transform().IsChildOf(*t.Find("model")));
-        EXPECT_NE(t.Find("CenterOfGravity"), nullptr);
+        ASSERT_NE(t.Find("CenterOfGravity"), nullptr);
+        EXPECT_NE(t.Find("CenterOfGravity")->gameObject().GetComponent<game::CenterOfGravity>(), nullptr);
+        EXPECT_NE(heli->GetComponent<game::Aircraft>(), nullptr);
+        EXPECT_NE(heli->GetComponent<game::AircraftInfo>(), nullptr);
+        for (const auto* clip : {&chopper->EngineStartSound, &chopper->EngineIdleSound,
+                                 &chopper->EngineHardSound, &chopper->EngineHardGSound}) {
+            EXPECT_NE(*clip, nullptr);
+        }
+        EXPECT_TRUE(chopper->GroundSmoke);
+        auto* health = heli->GetComponent<ChopperHealth>();
+        ASSERT_NE(health, nullptr);
+        EXPECT_EQ(health->model.Get(), &t.Find("model")->gameObject());
+        EXPECT_EQ(health->crashed.Get(), &t.Find("crashed")->gameObject());
+        EXPECT_TRUE(health->detonationPrefab);
+        auto* exhaust = heli->GetComponent<game::ExhaustGasses>();
+        ASSERT_NE(exhaust, nullptr);
+        EXPECT_FALSE(exhaust->normalExhaustGas.empty());
+        EXPECT_EQ(exhaust->normalExhaustGas.size(), exhaust->heavyExhaustGas.size());
+        EXPECT_EQ(chopper->partExaust.size(), exhaust->normalExhaustGas.size() * 2);
+        for (const auto& plume : chopper->partExaust) {
+            EXPECT_TRUE(plume);
+        }
 
         std::vector<Collider*> colliders;
         heli->GetComponentsInChildren(colliders);
@@ -132,6 +160,8 @@ TEST_F(AircraftTemplates, EachTemplateCarriesThePartsTheGameLooksFor) {
         ASSERT_NE(rotor, nullptr);
         ASSERT_NE(rotor->gameObject().GetComponent<BoxCollider>(), nullptr);
         EXPECT_TRUE(rotor->gameObject().GetComponent<BoxCollider>()->isTrigger);
+        ASSERT_NE(rotor->gameObject().GetComponent<game::RotorTRigger>(), nullptr);
+        EXPECT_EQ(rotor->gameObject().GetComponent<game::RotorTRigger>()->chopperHealth.Get(), health);
 
         Transform* model = t.Find("model");
         ASSERT_NE(model, nullptr);
@@ -177,6 +207,37 @@ TEST_F(AircraftTemplates, EachTemplateCarriesThePartsTheGameLooksFor) {
         // A missile leaves along its own x axis after a further 15 degrees about z: straight ahead.
         const Vec3 along = (l->rotation() * Quat::Euler(0, 0, 15)) * Vec3::Right();
         EXPECT_NEAR(along.z, 1, 1e-4f) << launcher;
+    }
+}
+
+TEST_F(AircraftTemplates, ADestroyedAircraftFallsApartIntoItsWreckWithAnExplosion) {
+    for (const char* id : kOwn) {
+        SCOPED_TRACE(id);
+        Object* heli = Spawn(id, {0, 50, 0});
+        ASSERT_NE(heli, nullptr);
+        Object* wreck = &heli->transform().Find("crashed")->gameObject();
+        for (int i = 0; i < 5; ++i) {
+            world.Frame(kStep);
+        }
+        heli->GetComponent<ChopperHealth>()->DestroyChopper();
+        for (int i = 0; i < 50; ++i) {
+            world.Frame(kStep);
+        }
+        EXPECT_EQ(heli->transform().Find("model"), nullptr) << "the intact model is gone";
+        EXPECT_TRUE(wreck->activeInHierarchy());
+        EXPECT_EQ(wreck->transform().parent(), nullptr) << "the wreck flies free";
+        std::vector<Rigidbody*> parts;
+        wreck->GetComponentsInChildren(parts);
+        ASSERT_GE(parts.size(), 3u);
+        for (Rigidbody* part : parts) {
+            EXPECT_LT(part->transform().position().y, 50) << part->gameObject().name() << " falls";
+        }
+        EXPECT_NE(world.Find("Explosion(Clone)"), nullptr);
+        world.DestroyImmediate(heli);
+        world.DestroyImmediate(wreck);
+        if (Object* boom = world.Find("Explosion(Clone)")) {
+            world.DestroyImmediate(boom);
+        }
     }
 }
 
