@@ -60,6 +60,10 @@ void ChopperHealth::OnCollisionEnter(const engine::Collision& collision) {
     if (relativeMagnitude > kDestroyingSpeed || water) {
         isDestroying = true;
         DestroyChopper();
+    } else if (!isDestroying) {
+        if (auto* missions = world().FindObjectOfType<MissionCreator>()) {
+            missions->checkMissionComplete();
+        }
     }
 }
 

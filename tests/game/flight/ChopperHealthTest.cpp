@@ -2,6 +2,7 @@
 // city, the rotor strike, the single destruction and the return to the menu 4.5 s later; and the brake.
 
 #include "HelicopterRig.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/flight/BreakManager.h"
@@ -20,7 +21,10 @@ protected:
     void SetUp() override {
         game::ChopperController::isLanded = false;
         heli = testrig::MakeHelicopter(world, {10, 50, 20});
+        // A mission runtime with no helipads or missions, which says so in the log.
+        engine::Log::SetEchoToStderr(false);
         missions = world.CreateObject("MissionCreator")->AddComponent<game::MissionCreator>();
+        engine::Log::SetEchoToStderr(true);
         missions->helicopteroIntanciado = heli.root;
         engine::Object* blast = world.CreateTemplate("Blast");
         blast->AddComponent<engine::ParticleSystem>();
@@ -80,6 +84,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, Contacts,
                                            ContactCase{"Building", 20.01f, true},
                                            ContactCase{"Water", 0, true}, ContactCase{"BayWater_3", 0, true},
                                            ContactCase{"water", 0, false}, ContactCase{"WATER", 5, false}));
+
+TEST_F(Damage, GentleContactsAskTheMissionRuntimeUntilADestroyingOneWasSeen) {
+    engine::Object* pad = world.CreateObject("Helipad01");
+    pad->transform().SetPosition(heli.root->transform().position());
+    missions->helipoints = {pad};
+    Touch("Helipad01", 3);
+    EXPECT_TRUE(missions->IsInvoking("missionCompleted")) << "landed on the target";
+    missions->CancelInvoke();
+    Touch("Building", 25);
+    Touch("Helipad01", 3);
+    EXPECT_FALSE(missions->IsInvoking("missionCompleted"));
+}
 
 TEST_F(Damage, DestructionTurnsTheModelIntoAFallingWreckAndSilencesEverything) {
     heli.body->velocity = {0, -25, 5};
