@@ -44,8 +44,11 @@ private:
     void PadSource();
     void TiltSource();
     void KeyboardSource();
+    // A key axis by name; 0, with one error line in the stick's life, when the input settings lack it.
+    float KeyAxis(const char* axis);
 
     bool keysPlacedKnob_ = false; // the knob shows the keys' last input and must come back when they rest
+    bool missingAxisReported_ = false; // a missing key axis has been reported
 };
 
 } // namespace game

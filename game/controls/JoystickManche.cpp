@@ -1,0 +1,147 @@
+#include "game/controls/JoystickManche.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "game/controls/CalibrationManager.h"
+#include "game/flight/Aircraft.h"
+#include "game/flow/DevicePlatform.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace game {
+
+namespace {
+
+// Share of the stick's scale a full pad deflection gives.
+constexpr float kPadShare = 0.6f;
+// Tilt input per g, per second of physics step (0.8 at the 0.02 s step).
+constexpr float kTiltPerSecond = 40;
+
+// The shortest decimal text that reads back as the same number ("0" for either zero).
+std::string Text(float v) {
+    if (v == 0) {
+        return "0";
+    }
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+}
+
+} // namespace
+
+ROTOR_REFLECT(JoystickManche) {
+    ROTOR_FIELD(manualX, "roll input, degrees per physics step; positive raises the right side");
+    ROTOR_FIELD(manualY, "pitch input, degrees per physics step; positive lowers the nose");
+    ROTOR_FIELD(manualZ, "yaw input, degrees per physics step; positive turns the nose right");
+    ROTOR_STATIC_FIELD(rudderButton, "pedal value accumulated by the pedal buttons");
+    ROTOR_FIELD(debugguer, "optional label that shows the three inputs");
+    ROTOR_STATIC_FIELD(usingAccelerometer, "tilt control chosen (phones and tablets)");
+    ROTOR_FIELD(aircraft, "the adapter of the current helicopter");
+    ROTOR_FIELD(max, "clamp of each input and the stick's scale");
+    ROTOR_FIELD(min, "dead zone of roll and yaw");
+    ROTOR_FIELD(kFilterFactor, "weight of the new tilt sample");
+    ROTOR_FIELD(accel, "filtered, calibrated tilt as last sent, g");
+    ROTOR_FIELD(prev, "previous tilt filter outputs, g");
+}
+
+void JoystickManche::FixedUpdate() {
+    if (!aircraft) {
+        aircraft = world().FindObjectOfType<Aircraft>();
+        return;
+    }
+    if (DevicePlatform::IsMobile()) {
+        if (usingAccelerometer) {
+            TiltSource();
+        } else {
+            PadSource();
+            manualZ = rudderButton;
+        }
+    } else {
+        KeyboardSource();
+        if (manualX == 0 && manualY == 0) {
+            PadSource();
+        }
+    }
+    manualX = engine::Clamp(manualX, -max, max);
+    manualY = engine::Clamp(manualY, -max, max);
+    manualZ = engine::Clamp(manualZ, -max, max);
+    if (std::fabs(manualX) < min) {
+        manualX = 0;
+    }
+    if (std::fabs(manualZ) < min) {
+        manualZ = 0;
+    }
+    if (debugguer) {
+        debugguer->text =
+            " manualX: " + Text(manualX) + " manualY: " + Text(manualY) + " manualZ: " + Text(manualZ);
+    }
+    aircraft->inputAileron = manualX;
+    aircraft->inputNose = manualY;
+    aircraft->inputRudder = manualZ;
+}
+
+void JoystickManche::PadSource() {
+    engine::Vec3 n = getInputTouchNormalized();
+    manualX = -max * kPadShare * n.x;
+    manualY = max * kPadShare * n.y;
+}
+
+void JoystickManche::TiltSource() {
+    engine::Vec3 a = engine::Input::acceleration();
+    float k = kFilterFactor;
+    float x = a.x * k + (1 - k) * prev.x;
+    accel.x = prev.x = x;
+    float y = a.y * k + (1 - k) * prev.y;
+    prev.y = y;
+    float c = CalibrationManager::calibrationValue;
+    y -= c;
+    if ((y > 0 && c > 0) || (y < 0 && c < 0)) {
+        y /= 1 - std::fabs(c);
+    }
+    accel.y = y;
+    accel.z = 0;
+    if (accel.SqrLength() > 1) {
+        accel = accel.Normalized();
+    }
+    accel = accel * (engine::Time::fixedDeltaTime() * kTiltPerSecond);
+    manualY = accel.y;
+    manualX = -accel.x;
+    manualZ = rudderButton;
+}
+
+float JoystickManche::KeyAxis(const char* axis) {
+    const engine::InputState& in = world().input();
+    if (in.HasAxis(axis)) {
+        return in.GetAxis(axis);
+    }
+    if (!missingAxisReported_) {
+        missingAxisReported_ = true;
+        engine::Log::Error(std::string("JoystickManche: the input axis \"") + axis +
+                           "\" is not set up (assets/Settings/InputAxes.json); the keys do not steer");
+    }
+    return 0;
+}
+
+void JoystickManche::KeyboardSource() {
+    float roll = KeyAxis("Roll");
+    float pitch = KeyAxis("Pitch");
+    float yaw = KeyAxis("yaw");
+    manualX = -roll;
+    manualY = pitch;
+    manualZ = yaw != 0 ? yaw : rudderButton;
+    if (roll != 0 || pitch != 0 || yaw != 0) {
+        setPositionZeroAUm((roll + 1) * 0.5f, (pitch + 1) * 0.5f);
+        keysPlacedKnob_ = true;
+    } else if (keysPlacedKnob_) {
+        // The keys have come back to rest: so does the knob they moved, or the pad would read their last
+        // small value for ever.
+        setPositionZeroAUm(0.5f, 0.5f);
+        keysPlacedKnob_ = false;
+    }
+}
+
+} // namespace game

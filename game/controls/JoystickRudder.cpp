@@ -1,0 +1,43 @@
+#include "game/controls/JoystickRudder.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "game/cameras/CameraSquareSize.h"
+
+namespace game {
+
+ROTOR_REFLECT(JoystickRudder) {
+    ROTOR_FIELD(smallSize, "the map is at its small size");
+    ROTOR_FIELD(originalButtonSize, "the button area at the small size, pixels");
+    ROTOR_FIELD(doubleButtonSize, "the button area at the large size, pixels");
+}
+
+void JoystickRudder::Start() {
+    if (!joypadFireButton) {
+        engine::Log::Error("Map size toggle on \"" + name() + "\": no button area (joypadFireButton)");
+        return;
+    }
+    const engine::Rect& r = joypadFireButton->pixelInset;
+    originalButtonSize = r;
+    doubleButtonSize = {r.x - r.width, r.y - r.height, 2 * r.width, 2 * r.height};
+}
+
+void JoystickRudder::clicked() {
+    smallSize = !smallSize;
+    if (joypadFireButton) {
+        joypadFireButton->pixelInset = smallSize ? originalButtonSize : doubleButtonSize;
+    }
+    CameraSquareSize* map = world().FindObjectOfType<CameraSquareSize>();
+    if (map == nullptr) {
+        engine::Log::Warning("Map size toggle on \"" + name() +
+                             "\": no minimap camera (CameraSquareSize) in the scene");
+        return;
+    }
+    map->reScaleCamera(smallSize ? 1.0f : 2.0f);
+    if (auto* camera = map->GetComponent<engine::Camera>()) {
+        camera->orthographicSize *= smallSize ? 0.5f : 2.0f;
+    }
+}
+
+} // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+// The minimap's size toggle: a pad whose button area lies over the minimap. Pressing it switches the map
+// between its small square and one twice as wide and high (anchored at the top-right corner), and the
+// button's area with it.
+
+#include "game/controls/JoystickController.h"
+
+namespace game {
+
+class JoystickRudder : public JoystickController {
+    ROTOR_COMPONENT(JoystickRudder, JoystickController)
+public:
+    bool smallSize = true;           // the map is at its small size
+    engine::Rect originalButtonSize; // the button area at the small size, pixels
+    engine::Rect doubleButtonSize;   // the button area at the large size, pixels
+
+    // Takes both button sizes from the button area as the pad's making left it.
+    void Start();
+
+    // Nothing: the toggle has no set-up.
+    void init() override {}
+    // Toggles the map size.
+    void clicked() override;
+};
+
+} // namespace game
