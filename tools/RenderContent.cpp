@@ -2,16 +2,17 @@
 //   - the main-bar icons, one per aircraft of Helicopter/AircraftList.txt, drawn from its hangar model
 //     (Helicopter/Hangar/<ID>) and packed into the sprite atlas Helicopter/Icons/MainBar as "icon_" +
 //     identifier;
-//   - the minimap picture of the city of a seed, straight down over the 8750 x 8750 m area with north (+z)
-//   up,
-//     World/CityMap.png.
+//   - the minimap picture of the city of a seed with the main scene's helipads in place, straight down over
+//     the 8750 x 8750 m area with north (+z) up, World/CityMap.png.
 // Usage: rotor_content [--assets DIR] [--seed N]    (defaults: the source tree's assets, seed 1)
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
+#include "engine/data/SceneFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Light.h"
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -191,6 +193,30 @@ bool RenderMap(const std::string& assets, int seed) {
         Log::Error("rotor_content: " + error);
         return false;
     }
+    // The main scene's helipads, so that the city clears the same ground around them as in the game: the
+    // scene file is built asleep into a scene of its own (nothing in it wakes or resolves), the pads are
+    // copied out and the rest is unloaded.
+    Scene& mainScene = stage.world.CreateScene("Main");
+    {
+        SceneBuilder main(stage.world, &mainScene);
+        if (!main.ReadFile(assets + "/Scenes/Main.json")) {
+            return false;
+        }
+        main.Build();
+        std::function<void(const Transform&)> copyPads = [&](const Transform& t) {
+            if (t.Find("PivotHelipad")) {
+                stage.world.Instantiate(t.gameObject(), t.position(), t.rotation())->SetActive(true);
+                return;
+            }
+            for (const Transform* child : t.children()) {
+                copyPads(*child);
+            }
+        };
+        for (const Object* root : main.roots()) {
+            copyPads(root->transform());
+        }
+    }
+    stage.world.UnloadScene(mainScene);
     Object* gen = stage.world.CreateObject("CityGenerator");
     gen->SetActive(false);
     auto* city = gen->AddComponent<game::CityGenerator>();

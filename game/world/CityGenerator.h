@@ -5,7 +5,9 @@
 // same city; the generator draws only from its own random numbers.
 //
 // Helipads are authored in the scene: every object with a child named "PivotHelipad" is a helipad centred
-// on its own position. Nothing is built within helipadClearRadius of a pad; every pad stands on a platform
+// on its own position. Nothing is built within helipadClearRadius of a pad, and beyond it nothing rises above
+// a cone that climbs 1 m per metre from the pad's height, so every pad has a clear approach from every side.
+// Every pad stands on a platform
 // whose top is the pad's height, a building when the pad is at least rooftopHelipadHeight up, with the "H"
 // painted on top. A pad with renderers of its own keeps its own surface: a rooftop one gets a building up to
 // the pad's lowest point, a ground one no platform at all.

@@ -74,9 +74,9 @@ constexpr float kLane = 3.5f;          // traffic drives this far right of the s
 constexpr float kDeckThickness = 1.6f; // bridge decks, m
 constexpr float kGroundDepth = 20;     // ground collider thickness below road level, m
 constexpr float kWaterDepth = 6;       // water collider thickness below its surface, m
-constexpr float kPondLevel = -1;
-constexpr float kSlabSize =
-    1000; // largest ground and water collider box, m       // park ponds lie shallower than the river, m
+constexpr float kPondLevel = -1;       // park ponds lie shallower than the river, m
+constexpr float kSlabSize = 1000;      // largest ground and water collider box, m
+constexpr float kApproachSlope = 1; // rise of the clear cone around each helipad beyond its radius, m per m
 
 template <size_t N>
 Color Pick(engine::Random& rng, const Color (&palette)[N]) {
@@ -127,11 +127,18 @@ private:
         const Vec2 c = r.center();
         return InWater(c.x, c.y);
     }
-    // True when nothing of the rectangle comes within the clear radius of a helipad.
-    bool PadClear(const GroundRect& r) const {
-        return std::all_of(pads_.begin(), pads_.end(), [&](const PadSite& pad) {
-            return r.DistanceTo(pad.position.x, pad.position.z) > p_.padClearRadius;
-        });
+    // How high anything may stand on the rectangle, m: nothing within the clear radius of a helipad, and
+    // beyond it nothing above a cone rising kApproachSlope metres per metre from the pad's height, so that
+    // every pad can be flown to from any side. Unlimited far from every pad.
+    float Headroom(const GroundRect& r) const {
+        float room = INFINITY;
+        for (const PadSite& pad : pads_) {
+            const float d = r.DistanceTo(pad.position.x, pad.position.z);
+            room = std::min(room, d <= p_.padClearRadius
+                                      ? -INFINITY
+                                      : pad.position.y + (d - p_.padClearRadius) * kApproachSlope);
+        }
+        return room;
     }
 
     int NewGroup(std::string name) {
@@ -265,7 +272,7 @@ private:
         const int pondJ = pj0 + parkH / 2;
         if (At(pondI, pondJ) == District::Park) {
             const GroundRect lot = BlockRect(pondI, pondJ).Inflated(-(kPavementWidth + 12));
-            if (PadClear(lot)) {
+            if (Headroom(lot) > 0) {
                 AddWater(lot, kPondLevel);
                 pondIndex_ = static_cast<int>(plan_.water.size()) - 1;
             }
@@ -572,13 +579,14 @@ private:
     }
 
     void Tower(const GroundRect& lot, float d) {
-        if (!PadClear(lot)) {
+        const float headroom = Headroom(lot);
+        if (headroom < 20) {
             return;
         }
         const int g = BlockGroup();
         const float t = std::max(0.0f, 1 - d / r1_);
-        const float height =
-            std::clamp((255 * std::pow(t, 1.3f) + 45) * rng_.Range(0.55f, 1.35f), 32.0f, 330.0f);
+        const float height = std::min(
+            std::clamp((255 * std::pow(t, 1.3f) + 45) * rng_.Range(0.55f, 1.35f), 32.0f, 330.0f), headroom);
         const bool glass = rng_.Value() < 0.65f;
         const Color wall = glass ? Pick(rng_, kGlass) : Pick(rng_, kStone);
         const Color roof = Pick(rng_, kFlatRoof);
@@ -608,13 +616,18 @@ private:
             const float rx = sx * rng_.Range(0.3f, 0.5f);
             const float rz = sz * rng_.Range(0.3f, 0.5f);
             const float rh = rng_.Range(3.0f, 6.0f);
-            AddBox({c.x - rx, top, c.y - rz}, {c.x + rx, top + rh, c.y + rz}, CitySurface::Plain,
-                   kFlatRoof[0], kFlatRoof[2], g);
-            top += rh;
+            if (top + rh <= headroom) {
+                AddBox({c.x - rx, top, c.y - rz}, {c.x + rx, top + rh, c.y + rz}, CitySurface::Plain,
+                       kFlatRoof[0], kFlatRoof[2], g);
+                top += rh;
+            }
         }
         if (height > 200 && rng_.Value() < 0.4f) {
-            AddBox({c.x - 0.6f, top, c.y - 0.6f}, {c.x + 0.6f, top + rng_.Range(12.0f, 30.0f), c.y + 0.6f},
-                   CitySurface::Plain, kSteel, kSteel, g);
+            const float mast = rng_.Range(12.0f, 30.0f);
+            if (top + mast <= headroom) {
+                AddBox({c.x - 0.6f, top, c.y - 0.6f}, {c.x + 0.6f, top + mast, c.y + 0.6f},
+                       CitySurface::Plain, kSteel, kSteel, g);
+            }
         }
     }
 
@@ -646,11 +659,13 @@ private:
                 const float x0 = lot.x0 + static_cast<float>(a) * (w + gap);
                 const float z0 = lot.z0 + static_cast<float>(b) * (dz + gap);
                 const GroundRect part = GroundRect{x0, z0, x0 + w, z0 + dz}.Inflated(-rng_.Range(0.0f, 3.0f));
-                if (rng_.Value() < 0.08f || !PadClear(part)) {
+                const float headroom = Headroom(part);
+                if (rng_.Value() < 0.08f || headroom < 9) {
                     continue;
                 }
                 const int g = BlockGroup();
-                const float height = std::clamp((14 + 46 * t) * rng_.Range(0.5f, 1.25f), 9.0f, 72.0f);
+                const float height =
+                    std::min(std::clamp((14 + 46 * t) * rng_.Range(0.5f, 1.25f), 9.0f, 72.0f), headroom);
                 const Color wall = Pick(rng_, kStone);
                 const Color roof = Pick(rng_, kFlatRoof);
                 float top = height;
@@ -661,7 +676,7 @@ private:
                            roof, g);
                 }
                 AddBox({part.x0, 0, part.z0}, {part.x1, top, part.z1}, CitySurface::Facade, wall, roof, g);
-                if (rng_.Value() < 0.3f) {
+                if (rng_.Value() < 0.3f && height + 3 <= headroom) {
                     const Vec2 c = part.center();
                     const float s = std::min(part.width(), part.depth()) * 0.15f;
                     AddBox({c.x - s, height, c.y - s}, {c.x + s, height + 3, c.y + s}, CitySurface::Plain,
@@ -674,7 +689,7 @@ private:
     // A terrace of houses along one side of a block: two or three groups of different height and colour
     // under pitched roofs, with one collider for the whole row.
     void Terrace(const GroundRect& row, bool alongX) {
-        if (!PadClear(row)) {
+        if (Headroom(row) < 13) {
             return;
         }
         const int g = BlockGroup();
@@ -706,7 +721,7 @@ private:
     }
 
     void House(const GroundRect& r) {
-        if (!PadClear(r)) {
+        if (Headroom(r) < 10.5f) {
             return;
         }
         const float wall = rng_.Range(5.0f, 7.0f);
@@ -727,7 +742,7 @@ private:
 
     void Tree(Vec2 at) {
         const float radius = rng_.Range(2.4f, 4.4f);
-        if (!PadClear(GroundRect{at.x, at.y, at.x, at.y}.Inflated(radius))) {
+        if (Headroom(GroundRect{at.x, at.y, at.x, at.y}.Inflated(radius)) < 15) {
             return;
         }
         const bool conifer = rng_.Value() < 0.25f;
@@ -762,7 +777,7 @@ private:
                     slab.x0 = x - 8;
                     slab.x1 = x + 8;
                 }
-                if (PadClear(slab)) {
+                if (Headroom(slab) >= height) {
                     AddBox({slab.x0, 0, slab.z0}, {slab.x1, height, slab.z1}, CitySurface::Facade, wall, roof,
                            BlockGroup());
                 }
@@ -808,7 +823,7 @@ private:
             const GroundRect strip =
                 (alongX ? GroundRect{lot.x0, a, lot.x1, a + step} : GroundRect{a, lot.z0, a + step, lot.z1})
                     .Inflated(-3);
-            if (!PadClear(strip)) {
+            if (Headroom(strip) < 19) {
                 continue;
             }
             const int g = BlockGroup();
@@ -851,7 +866,7 @@ private:
         const GroundRect& bay = plan_.water[static_cast<size_t>(bayIndex_)];
         const bool south = lot.z0 - bay.z1 < pitch_;
         const Vec2 foot = south ? Vec2{lot.center().x, lot.z0 + 3} : Vec2{lot.x1 - 3, lot.center().y};
-        if (!PadClear(GroundRect{foot.x, foot.y, foot.x, foot.y}.Inflated(30))) {
+        if (Headroom(GroundRect{foot.x, foot.y, foot.x, foot.y}.Inflated(30)) < 52) {
             return;
         }
         const float height = rng_.Range(35.0f, 50.0f);
@@ -884,7 +899,7 @@ private:
             Tree({x, lot.z1 - 5});
         }
         const Vec2 c = lot.center();
-        if (PadClear(GroundRect{c.x, c.y, c.x, c.y}.Inflated(8))) {
+        if (Headroom(GroundRect{c.x, c.y, c.x, c.y}.Inflated(8)) >= 1.2f) {
             AddBox({c.x - 6, 0, c.y - 6}, {c.x + 6, 1.2f, c.y + 6}, CitySurface::Plain, kConcrete, kConcrete,
                    BlockGroup());
         }

@@ -59,7 +59,8 @@ struct CityParams {
     int tileBlocks = 7;         // blocks along each edge of a render tile
     float waterLevel = -4;      // height of the river and bay surface, m
     float groundExtent = 26000; // edge of the square ground (land and sea) centred on the origin, m
-    float padClearRadius = 40;  // nothing is built closer than this to a helipad's centre, m
+    float padClearRadius = 40;  // nothing is built closer than this to a helipad's centre, m (and beyond it
+                                // nothing above a cone rising 1 m per m from the pad's height)
     float padSize = 26;         // edge of the square platform under each helipad, m
     float rooftopPadHeight = 2; // pads at least this high stand on a building of their height, m
 };

@@ -181,18 +181,23 @@ TEST_F(CityScene, NothingIsBuiltInAColumnAboveEachPadAndEachStandsOnAPlatformOfI
                 EXPECT_EQ(HitBelow(p.position.x + dx, p.position.z + dz, top + 10, 9.95f), "");
             }
         }
-        // No building box of the plan comes within the clear radius, other than the pad's own platform.
+        // No building box of the plan comes within the clear radius, other than the pad's own platform, and
+        // beyond it none rises above the approach cone of 1 m per m from the pad's height.
+        const float radius = city_->helipadClearRadius;
         for (const game::CityBox& b : plan.boxes) {
             const game::GroundRect r{b.lo.x, b.lo.z, b.hi.x, b.hi.z};
-            if (r.DistanceTo(p.position.x, p.position.z) <= city_->helipadClearRadius) {
-                ASSERT_GE(b.group, 0);
-                EXPECT_EQ(plan.groups[static_cast<size_t>(b.group)].name,
-                          std::string("HelipadBase_") + p.name);
+            const float d = r.DistanceTo(p.position.x, p.position.z);
+            const std::string owner = b.group >= 0 ? plan.groups[static_cast<size_t>(b.group)].name : "";
+            if (d <= radius) {
+                EXPECT_EQ(owner, std::string("HelipadBase_") + p.name);
+            } else if (owner.rfind("Bridge_", 0) != 0) {
+                EXPECT_LE(b.hi.y, p.position.y + (d - radius) + 0.01f) << owner << " at " << d << " m";
             }
         }
         for (const game::CityTree& t : plan.trees) {
-            EXPECT_GT(std::hypot(t.base.x - p.position.x, t.base.z - p.position.z),
-                      city_->helipadClearRadius);
+            const float d = std::hypot(t.base.x - p.position.x, t.base.z - p.position.z) - t.radius;
+            EXPECT_GT(d, radius);
+            EXPECT_LE(t.height, p.position.y + (d - radius) + 0.01f);
         }
     }
 }
