@@ -1,0 +1,7 @@
+#include "game/cameras/CameraFly.h"
+
+namespace game {
+
+ROTOR_REFLECT(CameraFly) {}
+
+} // namespace game

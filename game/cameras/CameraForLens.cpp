@@ -1,0 +1,7 @@
+#include "game/cameras/CameraForLens.h"
+
+namespace game {
+
+ROTOR_REFLECT(CameraForLens) {}
+
+} // namespace game

@@ -1,0 +1,62 @@
+// End to end through the headless runner, as `rotorcity --headless --script
+// tests/scripts/cycle_cameras.jsonl` runs it: Fly Now, then the key "c" seven times.
+
+#include "engine/math/Quat.h"
+#include "engine/runner/HeadlessRunner.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+engine::Vec3 Vec(const nlohmann::json& v) {
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+TEST(CameraViewsFlight, TheFlightStartsBehindTheHelicopterAndSevenPressesOfCReturnToTheOrbitView) {
+    std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "rotorcity-camera-views";
+    std::filesystem::remove_all(dataDir);
+    std::string script = std::string(ROTOR_TEST_DATA_DIR) + "/../scripts/cycle_cameras.jsonl";
+    std::string data = dataDir.string();
+    const char* argv[] = {"rotorcity",  "--headless", "--script", script.c_str(),
+                          "--data-dir", data.c_str(), "--assets", ROTOR_ASSETS_DIR};
+    engine::RunnerOptions options;
+    std::string error;
+    ASSERT_TRUE(engine::ParseRunnerArgs(8, argv, options, error)) << error;
+    std::ostringstream out;
+    EXPECT_EQ(engine::HeadlessRunner(options).Run(out), 0);
+
+    std::vector<nlohmann::json> dumps;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        nlohmann::json j = nlohmann::json::parse(line);
+        if (j.contains("dump")) {
+            dumps.push_back(j["value"]);
+        }
+    }
+    ASSERT_EQ(dumps.size(), 13u) << out.str();
+
+    // After Fly Now: the gameplay camera behind the helicopter (against its heading) and above it.
+    const nlohmann::json& heli = dumps[0];
+    const nlohmann::json& camera = dumps[1];
+    ASSERT_EQ(heli["tag"], "Helicopter");
+    engine::Vec3 offset = Vec(camera["position"]) - Vec(heli["position"]);
+    engine::Vec3 forward = engine::Quat::Euler(Vec(heli["rotation"])) * engine::Vec3::Forward();
+    EXPECT_LT(engine::Vec3::Dot(offset, forward), -5) << "behind";
+    EXPECT_GT(offset.y, 1) << "above";
+
+    // Rig 0, then one step per press through the seven views and back to 0.
+    for (int press = 0; press <= 7; ++press) {
+        EXPECT_EQ(dumps[2 + press]["fields"]["CurrentCameraIndex"], press % 7)
+            << "after " << press << " presses";
+    }
+    const nlohmann::json& orbit = dumps[10];
+    EXPECT_EQ(orbit["fields"]["cameraIndex"], 0);
+    EXPECT_TRUE(orbit["fields"]["CameraActive"].get<bool>()) << "the orbit view again";
+    std::filesystem::remove_all(dataDir);
+}
+
+} // namespace
