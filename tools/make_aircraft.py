@@ -233,7 +233,9 @@ def write_cockpit_meshes():
 def cockpit(ident, panel_pos, panel_width, eye):
     """The cockpit: a panel whose frame has +y towards the pilot and +z up its face, the instruments on it,
     the information labels and arrows, and the pilot's figure (layer 8, which the cockpit view leaves out).
-    Every needle rests at identity in the panel frame and turns about the panel's normal."""
+    Every needle rests at identity in the panel frame and turns about the panel's normal; the instruments are
+    in their cockpit form."""
+    at = ident + "/model/Cockpit/"
     def ref(mesh):
         return [{"type": "MeshFilter", "sharedMesh": "Helicopter/Cockpit/" + mesh},
                 {"type": "MeshRenderer", "sharedMaterials": ["Materials/VertexLit"]}]
@@ -251,25 +253,32 @@ def cockpit(ident, panel_pos, panel_width, eye):
         {"name": "AltimeterNeedle2", "comment": "Short needle: one turn per 10,000 m.",
          "position": [-0.28 * w, 0.032, 0.05], "scale": [1.4, 1, 0.6], "components": ref("Needle")},
         {"name": "Altimeter", "comment": "Carries the altimeter; its needles are the two above.",
-         "position": [-0.28 * w, 0.02, 0.05]},
+         "position": [-0.28 * w, 0.02, 0.05], "components": [
+             {"type": "AltimeterScript", "ponteiro1": at + "AltimeterNeedle1", "ponteiro2": at + "AltimeterNeedle2",
+              "isCockpit": True}]},
         {"name": "AirSpeed", "comment": "The airspeed needle itself.", "position": [-0.1 * w, 0.03, 0.05],
-         "components": ref("Needle")},
-        {"name": "HorizonMeter", "comment": "Carries the artificial horizon; its ball is Horizon.",
-         "position": [0.1 * w, 0.02, 0.05]},
+         "components": ref("Needle") + [{"type": "AirSpeed", "isCockpit": True}]},
+        {"name": "HorizonMeter", "comment": "Carries the artificial horizon; its ball slides with pitch.",
+         "position": [0.1 * w, 0.02, 0.05], "components": [
+             {"type": "HorizonMeter", "inclinometer": at + "Horizon", "isCockpit": True, "isNotRotation": True,
+              "maxDeslocY": 0.2}]},
         {"name": "Horizon", "comment": "The horizon ball, turned by bank and pitch.", "position": [0.1 * w, 0.028, 0.05],
          "components": ref("Horizon")},
         {"name": "Heading", "comment": "The heading card needle itself.", "position": [0.28 * w, 0.03, 0.05],
-         "components": ref("Needle")},
+         "components": ref("Needle") + [{"type": "HeadingScript", "isCockpit": True}]},
         {"name": "RPM", "comment": "The rotor-speed needle itself.", "position": [-0.19 * w, 0.03, -0.09],
-         "components": ref("Needle")},
+         "components": ref("Needle") + [{"type": "RPMScript"}]},
         {"name": "RPMDial", "position": [-0.19 * w, 0.02, -0.09], "scale": [0.8, 1, 0.8], "components": ref("Dial")},
         {"name": "VerticalSpeed", "comment": "The climb dial; its needle turns about the dial's own z axis.",
-         "position": [0.19 * w, 0.02, -0.09], "rotation": [270, 0, 0], "children": [
+         "position": [0.19 * w, 0.02, -0.09], "rotation": [270, 0, 0],
+         "components": [{"type": "VerticalSpeed", "ponteiro1": at + "VerticalSpeed/Needle"}], "children": [
              {"name": "Needle", "position": [0, 0, 0.012], "components": ref("NeedleZ")}]},
         {"name": "VerticalSpeedDial", "position": [0.19 * w, 0.02, -0.09], "scale": [0.8, 1, 0.8],
          "components": ref("Dial")},
         {"name": "Turn", "comment": "Turn indicator: the aircraft symbol turns, the pointer slides along x.",
-         "position": [0, 0.02, -0.1], "children": [
+         "position": [0, 0.02, -0.1], "components": [
+             {"type": "TurnScript", "aircraft": at + "Turn/AircraftSymbol", "pointer": at + "Turn/Pointer",
+              "maxMovementPointer": 0.03}], "children": [
              {"name": "AircraftSymbol", "position": [0, 0.012, 0.01], "scale": [1.6, 1, 0.3], "components": ref("Arrow")},
              {"name": "Pointer", "position": [0, 0.012, -0.03], "scale": [0.4, 1, 0.8], "components": ref("Arrow")}]},
     ]
@@ -285,8 +294,11 @@ def cockpit(ident, panel_pos, panel_width, eye):
     ]
     pilot = {"name": "Pilot", "layer": 8, "comment": "Layer 8: left out of the cockpit view.",
              "position": [eye[0], eye[1] - 0.65, eye[2] - 0.1], "components": ref("Pilot")}
+    infos = {"type": "InfosOnCockpit", "lblInfoSpeed": at + "LabelSpeed", "lblInfoAltitude": at + "LabelAltitude",
+             "leftArrows": [at + "ArrowLeft%d" % (i + 1) for i in range(5)],
+             "rightArrows": [at + "ArrowRight%d" % (i + 1) for i in range(5)]}
     return [{"name": "Cockpit", "comment": "Panel frame: +y towards the pilot, +z up the panel face.",
-             "position": panel_pos, "rotation": [290, 0, 0], "children": children}, pilot]
+             "position": panel_pos, "rotation": [290, 0, 0], "components": [infos], "children": children}, pilot]
 
 
 def write_panel(ident, width):

@@ -53,6 +53,19 @@ const char* const kInstruments[] = {"Altimeter",        "AltimeterNeedle1",
                                     "LabelSpeed",       "LabelAltitude",
                                     "ArrowLeft5",       "ArrowRight5"};
 
+// The cockpit-form instruments and the objects that carry them.
+struct Instrument {
+    const char* object;
+    const char* type;
+};
+const Instrument kCockpitForms[] = {{"Altimeter", "AltimeterScript"},
+                                    {"AirSpeed", "AirSpeed"},
+                                    {"HorizonMeter", "HorizonMeter"},
+                                    {"Heading", "HeadingScript"},
+                                    {"RPM", "RPMScript"},
+                                    {"VerticalSpeed", "VerticalSpeed"},
+                                    {"Turn", "TurnScript"}};
+
 constexpr float kStep = 0.02f; // one physics step per frame, s
 
 class AircraftTemplates : public ::testing::Test {
@@ -113,7 +126,8 @@ TEST_F(AircraftTemplates, EachAircraftHoldsItsHeightForTenSecondsAtItsHoverColle
 TEST_F(AircraftTemplates, EachTemplateCarriesThePartsTheGameLooksFor) {
     for (const char* id : kOwn) {
         SCOPED_TRACE(id);
-        Object* heli = Spawn(id, {0, 100, 0});
+        // 25 m up, where the altimeter's long needle stands a quarter turn from rest.
+        Object* heli = Spawn(id, {0, 25, 0});
         ASSERT_NE(heli, nullptr);
         Transform& t = heli->transform();
         EXPECT_TRUE(heli->CompareTag("Helicopter"));
@@ -191,6 +205,17 @@ TEST_F(AircraftTemplates, EachTemplateCarriesThePartsTheGameLooksFor) {
         for (const char* instrument : kInstruments) {
             EXPECT_NE(cockpit->Find(instrument), nullptr) << instrument;
         }
+        for (const Instrument& i : kCockpitForms) {
+            const TypeInfo* type = TypeRegistry::Find(i.type);
+            ASSERT_NE(type, nullptr) << i.type;
+            ASSERT_NE(cockpit->Find(i.object), nullptr) << i.object;
+            EXPECT_NE(cockpit->Find(i.object)->gameObject().GetComponent(*type), nullptr) << i.type;
+        }
+        EXPECT_NE(cockpit->gameObject().GetComponent(*TypeRegistry::Find("InfosOnCockpit")), nullptr);
+        world.Frame(kStep);
+        world.Frame(kStep);
+        EXPECT_NEAR(cockpit->Find("AltimeterNeedle1")->localEulerAngles().y, 90, 1)
+            << "the altimeter is wired";
         // The painted shell's material belongs to the aircraft by name.
         Transform* shell = model->Find("Body");
         ASSERT_NE(shell, nullptr);
