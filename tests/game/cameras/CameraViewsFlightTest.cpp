@@ -16,7 +16,8 @@ engine::Vec3 Vec(const nlohmann::json& v) {
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
-TEST(CameraViewsFlight, TheFlightStartsBehindTheHelicopterAndSevenPressesOfCReturnToTheOrbitView) {
+TEST(CameraViewsFlight,
+     TheFlightStartsBehindTheHelicopterSevenPressesOfCReturnToTheOrbitViewAndTheButtonStepsOn) {
     std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "rotorcity-camera-views";
     std::filesystem::remove_all(dataDir);
     std::string script = std::string(ROTOR_TEST_DATA_DIR) + "/../scripts/cycle_cameras.jsonl";
@@ -37,7 +38,7 @@ TEST(CameraViewsFlight, TheFlightStartsBehindTheHelicopterAndSevenPressesOfCRetu
             dumps.push_back(j["value"]);
         }
     }
-    ASSERT_EQ(dumps.size(), 13u) << out.str();
+    ASSERT_EQ(dumps.size(), 12u) << out.str();
 
     // After Fly Now: the gameplay camera behind the helicopter (against its heading) and above it.
     const nlohmann::json& heli = dumps[0];
@@ -56,6 +57,7 @@ TEST(CameraViewsFlight, TheFlightStartsBehindTheHelicopterAndSevenPressesOfCRetu
     const nlohmann::json& orbit = dumps[10];
     EXPECT_EQ(orbit["fields"]["cameraIndex"], 0);
     EXPECT_TRUE(orbit["fields"]["CameraActive"].get<bool>()) << "the orbit view again";
+    EXPECT_EQ(dumps[11]["fields"]["CurrentCameraIndex"], 1) << "the HUD's camera button";
     std::filesystem::remove_all(dataDir);
 }
 

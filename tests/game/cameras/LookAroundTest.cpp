@@ -2,6 +2,9 @@
 // on every activation, and the centre-view button.
 
 #include "CameraTestScene.h"
+#include "engine/core/Application.h"
+#include "engine/data/InputAxes.h"
+#include "engine/data/Resources.h"
 #include "game/cameras/CenterViewController.h"
 #include "game/cameras/FixedEngineCamera.h"
 
@@ -89,6 +92,20 @@ TEST_F(Cockpit, CentringSnapsStraightAheadWithin32FramesAnd31AfterTheFirst) {
         EXPECT_EQ(FramesToCentre(), expected);
         EXPECT_EQ(cockpit->transform().localRotation(), Quat::Identity());
     }
+}
+
+TEST_F(Cockpit, TheHudsCentreViewButtonCentresTheActiveView) {
+    engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
+    engine::LoadInputAxes(world);
+    engine::Object* hud = engine::Resources::LoadTemplate("HUD");
+    ASSERT_NE(hud, nullptr);
+    world.Instantiate(*hud);
+    Frames(1);
+    engine::Object* button = world.Find("HUD(Clone)/CameraButtons/ButtonCenterView");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(world.Find("HUD(Clone)/CameraButtons/ButtonChangeCamera"), nullptr) << "grouped with it";
+    button->SendMessage("OnClick");
+    EXPECT_TRUE(cockpit->canCenterView);
 }
 
 TEST_F(Cockpit, EveryActivationStartsLookingStraightAhead) {
