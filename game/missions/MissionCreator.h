@@ -12,7 +12,8 @@
 // of the aircraft is checked: within 30 m of the target helipad the mission is complete, the aircraft is
 // pinned, and 5 s later the completion key is stored and the flight ends (0.1 s after backToMenu, which also
 // serves crashes and the pause menu): the screen fades, the flight's objects are destroyed, the menu comes
-// back and the next mission is selected when this one has been completed.
+// back and the next mission is selected when this one has been completed. The HUD's completion labels and
+// hint box are reached by their type names, so flights run (with an information line) on a HUD without them.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

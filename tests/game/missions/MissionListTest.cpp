@@ -155,8 +155,8 @@ TEST_F(MissionList, TheStoredIndexIsSelectedAndAClickSelectsAnother) {
     EXPECT_TRUE(Selected(1));
 }
 
-// The series ends at the first missing file; rows left from a longer series are hidden, not shown with
-// another aircraft's missions.
+// The series ends at the first missing file or file that is no mission; rows left from a longer series are
+// hidden, not shown with another aircraft's missions.
 TEST_F(MissionList, AShorterSeriesHidesTheRowsLeftOver) {
     Controller();
     WriteSeries("Bell47", 11, "Helipad01", "Helipad02");
@@ -168,6 +168,15 @@ TEST_F(MissionList, AShorterSeriesHidesTheRowsLeftOver) {
     EXPECT_EQ(ActiveRows(), 2);
     EXPECT_EQ(Row(1).gameObject().name(), "Apache_1");
     EXPECT_EQ(Label(1, "LabelFrom"), "Central Station");
+    WriteSeries("Dolphin", 3, "Helipad01", "Helipad02");
+    WriteMission("Dolphin", 1, "MISSION_TEXT=cut short\n");
+    engine::LogCapture log;
+    engine::Log::SetEchoToStderr(false);
+    Fill("Dolphin");
+    engine::Log::SetEchoToStderr(true);
+    EXPECT_EQ(ActiveRows(), 1) << "a file that is no mission ends the series like a missing one";
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "mission file Mission/Dolphin/Mission_01: it has 1 lines"));
     Fill("Nobody");
     EXPECT_TRUE(controller->arrayOfMissions.empty());
     EXPECT_EQ(ActiveRows(), 0);
