@@ -312,10 +312,17 @@ def write_panel(ident, width):
 # Aircraft
 # ---------------------------------------------------------------------------------------------------------
 
+# The look-around views return to their rig's own rotation when re-centred.
+LOOK_AROUND = ("ClearviewCam", "CockpitCam")
+
+
 def cam(name, pos, rot, comment):
+    rig = {"type": name}
+    if name in LOOK_AROUND:
+        rig["resetQuaternion"] = rot
     return {"name": name, "comment": comment, "position": pos, "rotation": rot,
             "components": [{"type": "Camera", "enabled": False, "fieldOfView": 60, "nearClipPlane": 0.3,
-                            "farClipPlane": 2100}]}
+                            "farClipPlane": 2100}, rig]}
 
 
 def rigs(a):
