@@ -5,6 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/cameras/ChangeCameraController.h"
+#include "game/cameras/OrbitCam.h"
 #include "game/flight/ChopperController.h"
 #include "game/flight/ExhaustGasses.h"
 #include "game/missions/MissionCreator.h"
@@ -72,6 +74,16 @@ void ChopperHealth::DestroyChopper() {
         return;
     }
     chopperDestroied = true;
+
+    auto* cameras = world().FindObjectOfType<ChangeCameraController>();
+    auto* orbit = world().FindObjectOfType<OrbitCam>();
+    if (cameras && orbit) {
+        cameras->setCurrentCamera(orbit->cameraIndex);
+    } else {
+        engine::Log::Warning("ChopperHealth on \"" + name() + "\": no " +
+                             (cameras ? "orbit view" : "camera switcher") +
+                             ", so the crash keeps the current view");
+    }
 
     if (auto* chopper = GetComponent<ChopperController>()) {
         chopper->engineRunning = false;
