@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/flight/Aircraft.h"
+#include "game/flight/Conversions.h"
 #include "game/instruments/AltimeterScript.h"
 #include "game/instruments/Instruments.h"
 #include "game/instruments/VerticalSpeed.h"
@@ -14,8 +15,8 @@ namespace {
 
 // Refresh period, s.
 constexpr float kPeriod = 0.1f;
-// km/h per unit of the adapter's speed, and mph per km/h.
-constexpr float kKmhPerSpeed = 1.852f;
+// km/h per m/s of the adapter's speed, and mph per km/h.
+constexpr float kKmhPerSpeed = 3.6f;
 constexpr float kMphPerKmh = 0.621f;
 // Climb rates below each bound show that many arrows (the index), ft/min; from the last, five.
 constexpr int kArrowBounds[] = {100, 300, 700, 1100, 1600};
@@ -58,7 +59,8 @@ void InfosOnCockpit::atualizarInformacoes() {
     const float kmh = aicraft->GetAirspeedKnots() * kKmhPerSpeed;
     const float mph = kmh * kMphPerKmh;
     SetLabelText(lblInfoSpeed, IntegerText(mph) + "mph/ " + IntegerText(kmh) + "kmh");
-    SetLabelText(lblInfoAltitude, "Alt: " + IntegerText(AltimeterScript::y) + " ft ");
+    SetLabelText(lblInfoAltitude,
+                 "Alt: " + IntegerText(AltimeterScript::y * Conversions::MetersToFeet) + " ft ");
     const float rate = VerticalSpeed::rateOfClimb;
     const int level = ArrowLevel(rate);
     const bool climbing = rate >= 0;

@@ -1,7 +1,8 @@
 #pragma once
-// The flight's text block: speed in mph and km/h, height, and climb or descent arrows (up to five each way,
-// more the faster the climb), refreshed every 0.1 s from the aircraft and the shared readings of the
-// altimeter and the vertical-speed indicator.
+// The flight's text block: speed in mph and km/h, height in feet, and climb or descent arrows (up to five
+// each way, more the faster the climb), refreshed every 0.1 s from the aircraft and the shared readings of
+// the altimeter and the vertical-speed indicator. The adapter's speed is in m/s and the altimeter's height in
+// metres, so the labels convert them to the units they name.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

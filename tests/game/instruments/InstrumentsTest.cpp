@@ -73,8 +73,8 @@ struct HeightCase {
     float height;         // m
     float needle1;        // HUD angle about z, degrees
     float needle2;        // HUD angle about z, degrees
-    const char* label;    // HUD label
-    const char* infoText; // the cockpit labels' height text
+    const char* label;    // HUD label, metres
+    const char* infoText; // the cockpit labels' height text, feet
 };
 
 class Altimeter : public Instruments, public ::testing::WithParamInterface<HeightCase> {};
@@ -99,9 +99,9 @@ TEST_P(Altimeter, HudNeedlesTurnClockwiseAndTheLabelShowsWholeMetres) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Altimeter,
-                         ::testing::Values(HeightCase{25, -90, -0.9f, "25", "Alt: 25 ft "},
+                         ::testing::Values(HeightCase{25, -90, -0.9f, "25", "Alt: 82 ft "},
                                            HeightCase{-3, 0, 0, "0", "Alt: 0 ft "},
-                                           HeightCase{137.9f, -136.44f, -4.9644f, "137", "Alt: 137 ft "}));
+                                           HeightCase{137.9f, -136.44f, -4.9644f, "137", "Alt: 452 ft "}));
 
 TEST_F(Instruments, CockpitAltimeterTurnsItsNeedlesFromItsOwnRestAngles) {
     Hold(25);
@@ -190,6 +190,7 @@ struct SpeedCase {
 
 class SpeedLabel : public Instruments, public ::testing::WithParamInterface<SpeedCase> {};
 
+// The speed is in m/s, so 53.7 m/s is 193 km/h (not the 99 of a speed in knots).
 TEST_P(SpeedLabel, ShowsWholeMphAndKmhRunTogether) {
     Hold(10, GetParam().velocity);
     auto* infos = Part("Infos")->AddComponent<game::InfosOnCockpit>();
@@ -201,7 +202,7 @@ TEST_P(SpeedLabel, ShowsWholeMphAndKmhRunTogether) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpeedLabel,
                          ::testing::Values(SpeedCase{{0, 0, 0}, "0mph/ 0kmh"},
-                                           SpeedCase{{0, 0, 53.7f}, "61mph/ 99kmh"},
+                                           SpeedCase{{0, 0, 53.7f}, "120mph/ 193kmh"},
                                            SpeedCase{{0, -30, 0}, "0mph/ 0kmh"}));
 
 struct BankCase {
