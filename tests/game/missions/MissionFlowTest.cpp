@@ -56,6 +56,16 @@ protected:
             world.Frame(kFrame);
         }
     }
+    // Position of the helipad of that name in the mission tables.
+    engine::Vec3 Pad(const std::string& name) {
+        for (const auto& pad : missions->helipoints) {
+            if (pad->name() == name) {
+                return pad->transform().position();
+            }
+        }
+        ADD_FAILURE() << "no helipad " << name;
+        return {};
+    }
     engine::Transform* Row(const std::string& name) {
         return controller->missionsGrid->transform().Find(name);
     }
@@ -92,8 +102,8 @@ TEST_F(MainSceneMissions, EveryAircraftHasElevenMissionsBetweenTheNamedHelipads)
         for (int i = 0; i < 11; ++i) {
             std::optional<game::Mission> m = MissionCreator::loadMission(id, i, *missions);
             ASSERT_TRUE(m) << id << " " << i;
-            const engine::Vec3 from = world.Find("City/" + m->aeroportoInicial)->transform().position();
-            const engine::Vec3 to = world.Find("City/" + m->aeroportoFinal)->transform().position();
+            const engine::Vec3 from = Pad(m->aeroportoInicial);
+            const engine::Vec3 to = Pad(m->aeroportoFinal);
             const float d = engine::Vec3::Distance(from, to);
             EXPECT_GE(d, previous) << id << " " << i << ": a series grows";
             previous = d;
