@@ -37,8 +37,9 @@ std::filesystem::path BuildListFile() {
 class SceneLoader : public System {
 public:
     explicit SceneLoader(World& world) : world_(world) {}
-    // After the other systems' end-of-frame work.
-    int order() const override { return 1000; }
+    // After every other system's end-of-frame work, drawing included: the frame being drawn holds the meshes and
+    // materials of the scenes a load is about to replace.
+    int order() const override { return 2000; }
 
     const std::vector<BuildListEntry>& BuildList() {
         if (!listRead_) {
