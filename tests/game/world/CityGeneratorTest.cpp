@@ -54,11 +54,11 @@ const PadSpec kPads[] = {{"Helipad01", {-2937.5f, 0, 2562.5f}, false, 0.15f},
                          {"Helipad03", {-1562.5f, 60, -937.5f}, true, 59.5f},
                          {"Helipad04", {-3437.5f, 0.5f, -1937.5f}, true, NAN}};
 
-Object* MakePad(World& world, const PadSpec& spec) {
-    Object* pad = world.CreateObject(spec.name);
-    pad->transform().SetPosition(spec.position);
+Object* MakePad(World& world, const PadSpec& site) {
+    Object* pad = world.CreateObject(site.name);
+    pad->transform().SetPosition(site.position);
     world.CreateObject("PivotHelipad", &pad->transform());
-    if (spec.drawsItself) {
+    if (site.drawsItself) {
         Object* surface = world.CreateObject("Surface", &pad->transform());
         surface->transform().SetLocalPosition({0, -0.25f, 0});
         surface->AddComponent<MeshFilter>()->sharedMesh = std::make_shared<Mesh>(Mesh::Box({14, 0.5f, 14}));
