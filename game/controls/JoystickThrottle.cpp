@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/cameras/ChangeCameraController.h"
 #include "game/controls/ThrottleController.h"
 #include "game/flight/Aircraft.h"
 
@@ -46,6 +47,10 @@ void JoystickThrottle::getPlane() {
     Show(joypadDirectional, true);
     redimesionJoypad();
     setPositionZeroAUm(0, 0);
+}
+
+void JoystickThrottle::clicked() {
+    ChangeCameraController::PerformChangeCamera();
 }
 
 void JoystickThrottle::FixedUpdate() {

@@ -1,7 +1,8 @@
 #pragma once
 // The throttle pad: once a helicopter exists it swaps its images for the one-engine gauge and parks its knob
 // at the bottom; on the desktop the digit keys move the knob to the throttle they set ("1" to "9" tenths,
-// "0" the top). Its button is the HUD's camera button.
+// "0" the top). Its button steps the camera switcher to the next rig, as the HUD's camera button and the "c"
+// key do, so that every camera control agrees on which view is next.
 
 #include "game/controls/JoystickController.h"
 
@@ -20,9 +21,8 @@ public:
 
     // Schedules getPlane.
     void init() override;
-    // The camera button. Cycling the aircraft's camera rigs comes with the camera switcher; until then the
-    // button does nothing.
-    void clicked() override {}
+    // The camera button: the next camera rig.
+    void clicked() override;
 };
 
 } // namespace game

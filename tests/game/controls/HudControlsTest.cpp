@@ -9,7 +9,9 @@
 #include "engine/data/Resources.h"
 #include "engine/data/Settings.h"
 #include "engine/ui/ScreenImage.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSlider.h"
 #include "game/controls/FullScreenController.h"
 #include "game/controls/JoystickManche.h"
 #include "game/controls/JoystickThrottle.h"
@@ -90,20 +92,23 @@ protected:
     }
     static Vec2 Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
-    // Every place on the screen that takes a finger, by name.
+    // Every place on the screen that takes a finger, by name: the HUD's buttons and sliders and the pads'
+    // areas and buttons.
     std::vector<std::pair<std::string, Rect>> TouchAreas() const {
         std::vector<std::pair<std::string, Rect>> out;
-        for (const char* path :
-             {"HUD(Clone)/ControlWidgets/ThrottleSlider", "HUD(Clone)/ControlWidgets/PedalLeft",
-              "HUD(Clone)/ControlWidgets/PedalRight"}) {
-            out.emplace_back(path, Widget(path));
+        for (auto* b : world.FindObjectsOfType<engine::UiButton>()) {
+            out.emplace_back(b->name(), engine::UiRect::Of(b->gameObject()).screenRect());
         }
-        out.emplace_back("stick", stick->joypadArea->GetScreenRect());
-        auto* pad = world.FindObjectOfType<game::JoystickThrottle>();
-        out.emplace_back("throttle pad gauge", pad->joypadArea->GetScreenRect());
-        out.emplace_back("camera button", pad->joypadFireButton->GetScreenRect());
-        auto* map = world.FindObjectOfType<game::FullScreenController>();
-        out.emplace_back("map toggle", map->joypadFireButton->GetScreenRect());
+        for (auto* s : world.FindObjectsOfType<engine::UiSlider>()) {
+            out.emplace_back(s->name(), engine::UiRect::Of(s->gameObject()).screenRect());
+        }
+        for (auto* pad : world.FindObjectsOfType<game::JoystickController>()) {
+            for (const auto& image : {pad->joypadArea, pad->joypadFireButton}) {
+                if (image && image->gameObject().activeInHierarchy()) {
+                    out.emplace_back(image->name(), image->GetScreenRect());
+                }
+            }
+        }
         return out;
     }
 
@@ -140,6 +145,7 @@ TEST_F(HudControls, NoTwoControlsOverlapAndAllAreOnTheScreen) {
          {std::pair{480, 320}, std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2048, 1536}}) {
         Fly(w, h, false);
         auto areas = TouchAreas();
+        EXPECT_GE(areas.size(), 7u) << "slider, two pedals, stick, gauge, camera button, map toggle at least";
         for (size_t i = 0; i < areas.size(); ++i) {
             const Rect& a = areas[i].second;
             EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= w && a.y + a.height <= h)

@@ -4,6 +4,9 @@
 #include "PadFixture.h"
 #include "engine/render/Camera.h"
 #include "game/cameras/CameraSquareSize.h"
+#include "game/cameras/ChangeCameraController.h"
+#include "game/cameras/FixedEngineCamera.h"
+#include "game/cameras/FixedWingCamera.h"
 #include "game/controls/FullScreenController.h"
 #include "game/controls/JoystickEye.h"
 #include "game/controls/JoystickRudder.h"
@@ -16,7 +19,16 @@ using controls_test::PadFixture;
 using engine::Rect;
 using game::JoystickController;
 
-using PadKinds = PadFixture;
+class PadKinds : public PadFixture {
+protected:
+    // A camera rig of a fixed kind under the helicopter, with its own (view settings only) camera.
+    template <class T>
+    T* Rig(engine::Object& heli, const char* name) {
+        engine::Object* o = world.CreateObject(name, &heli.transform());
+        o->AddComponent<engine::Camera>()->SetEnabled(false);
+        return o->AddComponent<T>();
+    }
+};
 
 TEST_F(PadKinds, PressingAMapToggleTwiceRestoresTheButtonAndTheMap) {
     engine::Object* mapObject = world.CreateObject("CameraMinimap");
@@ -93,6 +105,28 @@ TEST_F(PadKinds, TheThrottlePadSwapsToItsGaugeOnceAHelicopterExistsAndFollowsThe
     world.input().QueueKey("0", true);
     Frames(2);
     EXPECT_NEAR(pad->getInputTouchNormalized().y, 1, 1e-5f) << "0 is the top";
+}
+
+// The pad's button is a camera button: it steps the same switcher as the HUD's button and the "c" key.
+TEST_F(PadKinds, TheThrottlePadsButtonStepsTheCameraSwitcher) {
+    engine::Object* heli = world.CreateObject("Helicopter");
+    heli->AddComponent<game::Aircraft>();
+    game::AircraftCamera* rigs[] = {Rig<game::FixedEngineCamera>(*heli, "Engine"),
+                                    Rig<game::FixedWingCamera>(*heli, "Wing")};
+    engine::Object* play = world.CreateObject("CameraGamePlay");
+    play->AddComponent<engine::Camera>();
+    auto* switcher = play->AddComponent<game::ChangeCameraController>();
+    auto* pad = MakePad<game::JoystickThrottle>(480, 320, true);
+    Frames(10);
+    ASSERT_TRUE(rigs[0]->CameraActive);
+    engine::Rect button = pad->joypadFireButton->GetScreenRect();
+    for (int press : {1, 0, 1}) {
+        pad->onStartTouch({button.x + 1, button.y + 1}, 0);
+        pad->onReleaseTouch({button.x + 1, button.y + 1}, 0);
+        EXPECT_EQ(switcher->CurrentCameraIndex, press);
+        EXPECT_EQ(rigs[press]->CameraActive, true);
+        EXPECT_EQ(rigs[1 - press]->CameraActive, false);
+    }
 }
 
 TEST_F(PadKinds, TheLookPadFollowsOnlyAfterThreeStepsOfOneCountedTouch) {

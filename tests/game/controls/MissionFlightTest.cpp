@@ -1,0 +1,121 @@
+// The first demo flights, end to end through the headless runner as `rotorcity --headless --script
+// tests/scripts/fly_mission0_<mode>.jsonl` runs them: Bell47 mission 0 flown with the HUD controls alone,
+// from the start pad up above every tower, across the city and down onto the hospital roof, in both modes:
+// the desktop (digit keys and the keyboard axes) and phone mode (the throttle slider, the pedals and the
+// tilt).
+
+#include "engine/core/Application.h"
+#include "engine/runner/HeadlessRunner.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Higher than the tallest tower the city builds (330 m), m.
+constexpr float kAboveTheCity = 340;
+
+std::string ScriptPath(const std::string& mode) {
+    return std::string(ROTOR_TEST_DATA_DIR) + "/../scripts/fly_mission0_" + mode + ".jsonl";
+}
+
+// The fields of the first component of a type in an object dump.
+const nlohmann::json& Fields(const nlohmann::json& object, const std::string& type) {
+    for (const nlohmann::json& c : object["components"]) {
+        if (c["type"] == type) {
+            return c["fields"];
+        }
+    }
+    static const nlohmann::json none;
+    ADD_FAILURE() << "no " << type << " in the dump of " << object["name"];
+    return none;
+}
+
+float Distance(const nlohmann::json& a, const nlohmann::json& b) {
+    float d = 0;
+    for (int i = 0; i < 3; ++i) {
+        float e = a["position"][i].get<float>() - b["position"][i].get<float>();
+        d += e * e;
+    }
+    return std::sqrt(d);
+}
+
+class MissionFlight : public ::testing::TestWithParam<const char*> {};
+
+// Only what a player does: keys, touches, tilt, the screen and the one press of Fly Now; never a value set
+// by hand.
+TEST_P(MissionFlight, TheScriptUsesThePlayersControlsOnly) {
+    std::ifstream in(ScriptPath(GetParam()));
+    ASSERT_TRUE(in) << ScriptPath(GetParam());
+    const bool phone = std::string(GetParam()) == "phone";
+    int calls = 0;
+    for (std::string text; std::getline(in, text);) {
+        nlohmann::json line = nlohmann::json::parse(text);
+        EXPECT_FALSE(line.contains("set")) << text;
+        EXPECT_FALSE(line.contains("analog")) << text;
+        if (line.contains("call")) {
+            EXPECT_EQ(line["call"], "GameController.OnButtonFlyNowClicked") << text;
+            ++calls;
+        }
+        if (phone) {
+            EXPECT_FALSE(line.contains("key")) << "phone mode flies by touch and tilt: " << text;
+        } else {
+            EXPECT_FALSE(line.contains("touch") || line.contains("tilt") || line.contains("mobile"))
+                << "the desktop flies by keys: " << text;
+        }
+    }
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_P(MissionFlight, FliesBell47MissionZeroFromPadToRoofAndCompletesIt) {
+    engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
+    std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / (std::string("rotorcity-mission-flight-") + GetParam());
+    std::filesystem::remove_all(dataDir);
+    std::string script = ScriptPath(GetParam());
+    std::string data = dataDir.string();
+    const char* argv[] = {"rotorcity",  "--headless", "--script", script.c_str(),
+                          "--data-dir", data.c_str(), "--assets", ROTOR_ASSETS_DIR};
+    engine::RunnerOptions options;
+    std::string error;
+    ASSERT_TRUE(engine::ParseRunnerArgs(8, argv, options, error)) << error;
+    std::ostringstream out;
+    EXPECT_EQ(engine::HeadlessRunner(options).Run(out), 0);
+    engine::Application::SetPlatform(engine::RuntimePlatform::Headless);
+
+    std::vector<nlohmann::json> dumps;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        nlohmann::json j = nlohmann::json::parse(line);
+        if (j.contains("dump")) {
+            dumps.push_back(j["value"]);
+        }
+    }
+    ASSERT_EQ(dumps.size(), 7u) << out.str();
+    const nlohmann::json& menu = dumps[0];
+    const nlohmann::json& onThePad = dumps[1];
+    const nlohmann::json& cruise = dumps[2];
+    const nlohmann::json& down = dumps[3];
+    const nlohmann::json& target = dumps[4];
+    EXPECT_EQ(menu["fields"]["gameStatus"], "main_menu");
+    EXPECT_TRUE(Fields(onThePad, "ChopperController")["isLanded"].get<bool>());
+    EXPECT_GT(Distance(onThePad, target), 700) << "it starts on the far pad";
+    EXPECT_GT(cruise["position"][1].get<float>(), kAboveTheCity) << "above every tower on the way";
+    EXPECT_FALSE(Fields(cruise, "ChopperController")["isLanded"].get<bool>());
+    EXPECT_LT(Distance(down, target), 30) << "down on the target";
+    EXPECT_TRUE(Fields(down, "ChopperController")["isLanded"].get<bool>());
+    EXPECT_EQ(dumps[5]["fields"]["gameStatus"], "main_menu") << "the completed flight returns to the hangar";
+    EXPECT_EQ(dumps[6]["Bell47_1"], 1) << "mission 0's completion key";
+    EXPECT_EQ(dumps[6]["MISSION_INDEX"], 1) << "the next mission is selected";
+    std::filesystem::remove_all(dataDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MissionFlight, ::testing::Values("desktop", "phone"));
+
+} // namespace
