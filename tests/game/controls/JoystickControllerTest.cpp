@@ -44,9 +44,9 @@ TEST_F(Pads, MakingAPadRunsInitAddsItsPollerAndScalesTheLayoutTo480By320) {
     EXPECT_EQ(pad->GetComponent<game::JoystickTouchController>(), pad->joystickTouchController.Get());
     EXPECT_FLOAT_EQ(pad->factorScale, 1.5f);
     EXPECT_FLOAT_EQ(pad->factorScaleByResolution, 2.0f / 1.5f);
-    EXPECT_EQ(pad->joypadArea->pixelInset, engine::Rect(120, 60, 150, 150)) << "x by w/480, y by h/320";
-    EXPECT_EQ(pad->joypadDirectional->pixelInset, engine::Rect(170, 97.5f, 75, 75));
-    EXPECT_EQ(pad->joypadFireButton->pixelInset, engine::Rect(800, 390, 60, 60));
+    EXPECT_EQ(pad->joypadArea->pixelInset, (engine::Rect{120, 60, 150, 150})) << "x by w/480, y by h/320";
+    EXPECT_EQ(pad->joypadDirectional->pixelInset, (engine::Rect{170, 97.5f, 75, 75}));
+    EXPECT_EQ(pad->joypadFireButton->pixelInset, (engine::Rect{800, 390, 60, 60}));
     EXPECT_FLOAT_EQ(pad->joypadMaxPositionX, 0.036f);
     pad->redimesionJoypad(); // a pad that swaps its images scales them again
     EXPECT_FLOAT_EQ(pad->joypadMaxPositionX, 0.036f) << "the travel shrinks once";

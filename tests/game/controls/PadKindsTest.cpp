@@ -42,7 +42,7 @@ TEST_F(PadKinds, PressingAMapToggleTwiceRestoresTheButtonAndTheMap) {
     const Rect smallView = map->rect;
     EXPECT_EQ(toggle->originalButtonSize, small);
     EXPECT_EQ(toggle->doubleButtonSize,
-              Rect(small.x - small.width, small.y - small.height, 2 * small.width, 2 * small.height));
+              (Rect{small.x - small.width, small.y - small.height, 2 * small.width, 2 * small.height}));
 
     JoystickController::hitCount = 0;
     toggle->onStartTouch({small.x + 1, small.y + 1}, 0);
@@ -93,7 +93,7 @@ TEST_F(PadKinds, TheThrottlePadSwapsToItsGaugeOnceAHelicopterExistsAndFollowsThe
     EXPECT_FALSE(ownArea->gameObject().activeSelf());
     EXPECT_TRUE(gauge->gameObject().activeInHierarchy());
     EXPECT_TRUE(gaugeKnob->gameObject().activeInHierarchy());
-    EXPECT_EQ(gauge->pixelInset, Rect(1280.0f / 480 * 68, 86 * 2.25f, 8 * 2.25f, 48 * 2.25f));
+    EXPECT_EQ(gauge->pixelInset, (Rect{1280.0f / 480 * 68, 86 * 2.25f, 8 * 2.25f, 48 * 2.25f}));
     EXPECT_FLOAT_EQ(pad->joypadMaxPositionY, 0.054f) << "the second rescaling keeps the travel";
     EXPECT_NEAR(pad->getInputTouchNormalized().y, -1, 1e-5f) << "parked at the bottom";
     EXPECT_NEAR(pad->getInputTouchNormalized().x, -1, 1e-5f);
