@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Writes the two demo flights, fly_mission0_desktop.jsonl and fly_mission0_phone.jsonl, beside this file.
+
+Bell47 mission 0, the plaza (Helipad01) to the hospital roof (Helipad03), 761 m, flown with the HUD controls
+alone: straight up the start pad's clear column to about 350 m (above the tallest tower the city builds, 330 m),
+a turn to the target's bearing, a cruise at 23 to 24 degrees nose down on collective 0.8, a brake by pitching
+nose up, and straight down the target's clear column. The flight is open loop: the times below were measured
+on the headless runner (dump "Helicopter" every second to re-measure them if the flight model, the aircraft or
+the mission changes). B is when the brake starts, D when the descent slows for the touch-down.
+
+  python3 tests/scripts/make_demo_flights.py
+"""
+import json
+import os
+
+# The throttle slider on a 1280 x 720 screen: its centre line and the heights of values 0 and 1, pixels.
+SLIDER_X, SLIDER_Y0, SLIDER_H = 90, 67.5, 360
+PEDAL_RIGHT = [775, 76.5]  # centre of the right pedal button, pixels
+PEDAL_LEFT = [505, 76.5]   # centre of the left pedal button, pixels
+# Device tilts in g: held at a comfortable angle (the calibration 2 s after the spawn takes it as level), and
+# tipped forward or back for a pitch of 0.4 degree per physics step.
+NEUTRAL = [0, -0.6, -0.8]
+DOWN = [0, -0.1, -0.8]
+UP = [0, -0.8, -0.8]
+
+
+def line(at, comment=None, **action):
+    d = {"at": round(at, 4)}
+    d.update(action)
+    if comment:
+        d["comment"] = comment
+    return d
+
+
+def start(mobile):
+    out = [line(0, "a 16:9 screen" + (", phone mode, the device held at a comfortable angle" if mobile else ""),
+                screen=[1280, 720])]
+    if mobile:
+        out += [line(0, mobile=True), line(0, tilt=NEUTRAL)]
+    return out + [line(1.5, "the hangar menu", dump="GameController"),
+                  line(2, "Fly Now: Bell47, mission 0, from the plaza (Helipad01) to the hospital roof (Helipad03), "
+                       "761 m", call="GameController.OnButtonFlyNowClicked"),
+                  line(3.5, "on the start pad", dump="Helicopter")]
+
+
+def end(landed, final):
+    return [line(55, "cruising above every tower of the city", dump="Helicopter"),
+            line(landed, "down on the roof", dump="Helicopter"),
+            line(landed, dump="Helipad03"),
+            line(final, "back in the hangar with the mission stored", dump="GameController"),
+            line(final, dump="settings"),
+            line(final, quit=True)]
+
+
+def key(at, k, length, comment=None):
+    return [line(at, comment, key=k, state="down"), line(at + length, key=k, state="up")]
+
+
+def throttle(at, value, comment=None):
+    p = [SLIDER_X, round(SLIDER_Y0 + SLIDER_H * value, 2)]
+    return [line(at, comment, touch=0, position=p, phase="began"), line(at + 0.1, touch=0, position=p, phase="ended")]
+
+
+def hold(at, length, where, comment=None):
+    return [line(at, comment, touch=1, position=where, phase="began"),
+            line(at + length, touch=1, position=where, phase="ended")]
+
+
+def desktop():
+    B, D = 68.13, 100.5
+    out = start(False)
+    out += key(4.2, "0", 0.1, "full collective once the engine has booted: straight up the pad's clear column")
+    out += key(6.0, "e", 3.38, "yaw right to the target's bearing, 170 degrees")
+    out += key(11.0, "e", 0.0667, "and the last half degree")
+    out += key(26.5, "5", 0.1, "hover collective: it coasts up to about 355 m, above every tower")
+    out += key(30.0, "w", 0.4667, "nose down 23 degrees")
+    out += key(30.0, "8", 0.1, "collective 0.8 holds the height at that pitch")
+    out += key(B, "s", 0.9333, "37 m before the target: nose up 23 degrees to brake")
+    out += key(B + 2.5, "w", 0.4667, "level")
+    out += key(B + 2.5, "5", 0.1, "hover")
+    out += key(B + 4, "3", 0.1, "down the target's clear column")
+    out += key(D, "4", 0.1, "slower for the touch-down")
+    return out + end(106, 112)
+
+
+def phone():
+    B, D = 66.61, 100
+    out = start(True)
+    out += throttle(4.2, 0.995, "a finger at the top of the throttle slider: full collective, straight up")
+    out += hold(6.0, 6.74, PEDAL_RIGHT, "the right pedal held: yaw right to the target's bearing")
+    out += hold(14.0, 0.4, PEDAL_LEFT, "a touch of left pedal: the bearing to the tenth of a degree")
+    out += throttle(26.5, 0.5, "hover collective: it coasts up to about 345 m, above every tower")
+    out += [line(30.0, "tipped forward: nose down 24 degrees", tilt=DOWN), line(31.2, tilt=NEUTRAL)]
+    out += throttle(30.0, 0.8, "collective 0.8 holds the height at that pitch")
+    out += [line(B, "57 m before the target: tipped back to brake", tilt=UP),
+            line(B + 2.4, "forward again to level", tilt=DOWN), line(B + 3.6, tilt=NEUTRAL)]
+    out += throttle(B + 3.75, 0.5, "hover")
+    out += throttle(B + 5, 0.3, "down the target's clear column")
+    out += throttle(D, 0.4, "slower for the touch-down")
+    return out + end(108, 115)
+
+
+if __name__ == "__main__":
+    here = os.path.dirname(os.path.abspath(__file__))
+    for name, lines in (("desktop", desktop()), ("phone", phone())):
+        lines.sort(key=lambda d: d["at"])
+        with open(os.path.join(here, "fly_mission0_" + name + ".jsonl"), "w") as f:
+            for d in lines:
+                f.write(json.dumps(d, separators=(",", ":")) + "\n")
