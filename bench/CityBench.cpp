@@ -4,6 +4,7 @@
 // planned through the null backend, and the frame time through the offscreen GL path (Mesa's software
 // renderer on our machines). Target: build under 500 ms.
 
+#include "FrameBench.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -86,25 +87,12 @@ struct CityView {
 
 void BM_CityFrame(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
-    std::unique_ptr<RenderBackend> backend;
-    OffscreenRenderer* gl = nullptr;
-    if (draw) {
-        std::string error;
-        auto offscreen = OffscreenRenderer::Create(kWidth, kHeight, error);
-        if (!offscreen) {
-            state.SkipWithError(("no offscreen GL: " + error).c_str());
-            return;
-        }
-        gl = offscreen.get();
-        backend = std::move(offscreen);
+    benchsupport::FrameBackend frames = benchsupport::MakeFrameBackend(state, draw, kWidth, kHeight);
+    if (!frames.ok) {
+        return;
     }
-    CityView view(std::move(backend));
-    for (auto _ : state) {
-        view.world.Frame(1.0f / 30);
-        if (gl != nullptr) {
-            gl->Finish();
-        }
-    }
+    CityView view(std::move(frames.backend));
+    benchsupport::TimeFrames(state, view.world, frames.gl);
     const RenderStats& stats = view.world.GetSystem<RenderSystem>().backend().stats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles_drawn"] = stats.triangles;

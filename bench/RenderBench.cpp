@@ -4,6 +4,7 @@
 // machine. Target: 30 frames per second or better. The planning benchmark measures the CPU side alone
 // (culling, sorting, batching) through the null backend.
 
+#include "FrameBench.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -247,25 +248,12 @@ struct SceneCity {
 
 void BM_SceneCityFrame(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
-    std::unique_ptr<RenderBackend> backend;
-    OffscreenRenderer* gl = nullptr;
-    if (draw) {
-        std::string error;
-        auto offscreen = OffscreenRenderer::Create(kWidth, kHeight, error);
-        if (!offscreen) {
-            state.SkipWithError(("no offscreen GL: " + error).c_str());
-            return;
-        }
-        gl = offscreen.get();
-        backend = std::move(offscreen);
+    benchsupport::FrameBackend frames = benchsupport::MakeFrameBackend(state, draw, kWidth, kHeight);
+    if (!frames.ok) {
+        return;
     }
-    SceneCity city(std::move(backend));
-    for (auto _ : state) {
-        city.world.Frame(1.0f / 30);
-        if (gl != nullptr) {
-            gl->Finish();
-        }
-    }
+    SceneCity city(std::move(frames.backend));
+    benchsupport::TimeFrames(state, city.world, frames.gl);
     const RenderStats& stats = city.world.GetSystem<RenderSystem>().backend().stats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["static_batches"] =

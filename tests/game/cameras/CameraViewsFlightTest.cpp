@@ -2,12 +2,10 @@
 // tests/scripts/cycle_cameras.jsonl` runs it: Fly Now, then the key "c" seven times.
 
 #include "engine/math/Quat.h"
-#include "engine/runner/HeadlessRunner.h"
+#include "game/support/ScriptRun.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -18,27 +16,10 @@ engine::Vec3 Vec(const nlohmann::json& v) {
 
 TEST(CameraViewsFlight,
      TheFlightStartsBehindTheHelicopterSevenPressesOfCReturnToTheOrbitViewAndTheButtonStepsOn) {
-    std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "rotorcity-camera-views";
-    std::filesystem::remove_all(dataDir);
-    std::string script = std::string(ROTOR_TEST_DATA_DIR) + "/../scripts/cycle_cameras.jsonl";
-    std::string data = dataDir.string();
-    const char* argv[] = {"rotorcity",  "--headless", "--script", script.c_str(),
-                          "--data-dir", data.c_str(), "--assets", ROTOR_ASSETS_DIR};
-    engine::RunnerOptions options;
-    std::string error;
-    ASSERT_TRUE(engine::ParseRunnerArgs(8, argv, options, error)) << error;
-    std::ostringstream out;
-    EXPECT_EQ(engine::HeadlessRunner(options).Run(out), 0);
-
-    std::vector<nlohmann::json> dumps;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) {
-        nlohmann::json j = nlohmann::json::parse(line);
-        if (j.contains("dump")) {
-            dumps.push_back(j["value"]);
-        }
-    }
-    ASSERT_EQ(dumps.size(), 12u) << out.str();
+    const gametest::ScriptRun run = gametest::RunScript("cycle_cameras.jsonl");
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<nlohmann::json>& dumps = run.dumps;
+    ASSERT_EQ(dumps.size(), 12u) << run.output;
 
     // After Fly Now: the gameplay camera behind the helicopter (against its heading) and above it.
     const nlohmann::json& heli = dumps[0];
@@ -58,7 +39,6 @@ TEST(CameraViewsFlight,
     EXPECT_EQ(orbit["fields"]["cameraIndex"], 0);
     EXPECT_TRUE(orbit["fields"]["CameraActive"].get<bool>()) << "the orbit view again";
     EXPECT_EQ(dumps[11]["fields"]["CurrentCameraIndex"], 1) << "the HUD's camera button";
-    std::filesystem::remove_all(dataDir);
 }
 
 } // namespace

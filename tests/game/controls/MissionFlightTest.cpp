@@ -4,15 +4,12 @@
 // the desktop (digit keys and the keyboard axes) and phone mode (the throttle slider, the pedals and the
 // tilt).
 
-#include "engine/core/Application.h"
-#include "engine/runner/HeadlessRunner.h"
+#include "game/support/ScriptRun.h"
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,18 +20,6 @@ constexpr float kAboveTheCity = 340;
 
 std::string ScriptPath(const std::string& mode) {
     return std::string(ROTOR_TEST_DATA_DIR) + "/../scripts/fly_mission0_" + mode + ".jsonl";
-}
-
-// The fields of the first component of a type in an object dump.
-const nlohmann::json& Fields(const nlohmann::json& object, const std::string& type) {
-    for (const nlohmann::json& c : object["components"]) {
-        if (c["type"] == type) {
-            return c["fields"];
-        }
-    }
-    static const nlohmann::json none;
-    ADD_FAILURE() << "no " << type << " in the dump of " << object["name"];
-    return none;
 }
 
 float Distance(const nlohmann::json& a, const nlohmann::json& b) {
@@ -74,46 +59,25 @@ TEST_P(MissionFlight, TheScriptUsesThePlayersControlsOnly) {
 }
 
 TEST_P(MissionFlight, FliesBell47MissionZeroFromPadToRoofAndCompletesIt) {
-    engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
-    std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / (std::string("rotorcity-mission-flight-") + GetParam());
-    std::filesystem::remove_all(dataDir);
-    std::string script = ScriptPath(GetParam());
-    std::string data = dataDir.string();
-    const char* argv[] = {"rotorcity",  "--headless", "--script", script.c_str(),
-                          "--data-dir", data.c_str(), "--assets", ROTOR_ASSETS_DIR};
-    engine::RunnerOptions options;
-    std::string error;
-    ASSERT_TRUE(engine::ParseRunnerArgs(8, argv, options, error)) << error;
-    std::ostringstream out;
-    EXPECT_EQ(engine::HeadlessRunner(options).Run(out), 0);
-    engine::Application::SetPlatform(engine::RuntimePlatform::Headless);
-
-    std::vector<nlohmann::json> dumps;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) {
-        nlohmann::json j = nlohmann::json::parse(line);
-        if (j.contains("dump")) {
-            dumps.push_back(j["value"]);
-        }
-    }
-    ASSERT_EQ(dumps.size(), 7u) << out.str();
+    const gametest::ScriptRun run = gametest::RunScript(std::string("fly_mission0_") + GetParam() + ".jsonl");
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<nlohmann::json>& dumps = run.dumps;
+    ASSERT_EQ(dumps.size(), 7u) << run.output;
     const nlohmann::json& menu = dumps[0];
     const nlohmann::json& onThePad = dumps[1];
     const nlohmann::json& cruise = dumps[2];
     const nlohmann::json& down = dumps[3];
     const nlohmann::json& target = dumps[4];
     EXPECT_EQ(menu["fields"]["gameStatus"], "main_menu");
-    EXPECT_TRUE(Fields(onThePad, "ChopperController")["isLanded"].get<bool>());
+    EXPECT_TRUE(gametest::Fields(onThePad, "ChopperController")["isLanded"].get<bool>());
     EXPECT_GT(Distance(onThePad, target), 700) << "it starts on the far pad";
     EXPECT_GT(cruise["position"][1].get<float>(), kAboveTheCity) << "above every tower on the way";
-    EXPECT_FALSE(Fields(cruise, "ChopperController")["isLanded"].get<bool>());
+    EXPECT_FALSE(gametest::Fields(cruise, "ChopperController")["isLanded"].get<bool>());
     EXPECT_LT(Distance(down, target), 30) << "down on the target";
-    EXPECT_TRUE(Fields(down, "ChopperController")["isLanded"].get<bool>());
+    EXPECT_TRUE(gametest::Fields(down, "ChopperController")["isLanded"].get<bool>());
     EXPECT_EQ(dumps[5]["fields"]["gameStatus"], "main_menu") << "the completed flight returns to the hangar";
     EXPECT_EQ(dumps[6]["Bell47_1"], 1) << "mission 0's completion key";
     EXPECT_EQ(dumps[6]["MISSION_INDEX"], 1) << "the next mission is selected";
-    std::filesystem::remove_all(dataDir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MissionFlight, ::testing::Values("desktop", "phone"));
