@@ -37,6 +37,9 @@ public:
     bool CompareTag(std::string_view tag) const;
     // Delivers a message by name to every component of this object.
     void SendMessage(std::string_view method, const Variant& arg = {}) const;
+    // Called after declared fields were set by name on a live component (scripts, tools), for components
+    // whose systems read their fields only when told.
+    virtual void OnFieldsChanged() {}
 
 private:
     friend class Object;

@@ -30,7 +30,13 @@ void Object::SetLayer(int layer) {
         Log::Error("layer " + std::to_string(layer) + " of \"" + name_ + "\" is outside 0 to 31");
         return;
     }
+    if (layer_ == layer) {
+        return;
+    }
     layer_ = layer;
+    if (TransformWatcher* w = transform().watcher()) {
+        w->OnObjectChanged(transform());
+    }
 }
 
 void Object::SetActive(bool active) {

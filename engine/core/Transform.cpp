@@ -12,6 +12,9 @@ ROTOR_REFLECT(Transform) {}
 void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
+    if (watcher_) {
+        watcher_->OnObjectChanged(*this);
+    }
     for (Transform* c : children_) {
         c->MarkDirty();
     }

@@ -10,6 +10,16 @@ namespace engine {
 
 enum class Space { Self, World };
 
+// Told when a watched object's world pose changes (its own move or a parent's) or its layer changes. A
+// transform has at most one watcher: the system that keeps a copy of what the object looks like.
+class TransformWatcher {
+public:
+    virtual void OnObjectChanged(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform final : public Component {
     ROTOR_COMPONENT(Transform, Component)
 public:
@@ -84,6 +94,10 @@ public:
     // it with the value they saw last to tell that code moved the object.
     uint64_t worldVersion() const;
 
+    // The system told of changes to this object; null when none watches it.
+    TransformWatcher* watcher() const { return watcher_; }
+    void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+
 private:
     friend class World;
     friend class Object;
@@ -97,6 +111,7 @@ private:
     mutable Matrix4 world_;
     mutable bool dirty_ = true;
     uint64_t version_ = 0;
+    TransformWatcher* watcher_ = nullptr;
 };
 
 } // namespace engine

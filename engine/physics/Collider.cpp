@@ -56,6 +56,12 @@ void Collider::OnDisable() {
     }
 }
 
+void Collider::Refresh() {
+    if (system_) {
+        system_->MarkDirty(*this);
+    }
+}
+
 void Collider::DescribeGeometry(const Vec3&, ShapeDesc& desc) {
     desc.halfExtents = Vec3();
 }
@@ -92,6 +98,7 @@ void MeshCollider::SetMesh(std::vector<Vec3> newVertices, std::vector<int> newTr
     vertices = std::move(newVertices);
     triangles = std::move(newTriangles);
     ++revision_;
+    Refresh();
 }
 
 void MeshCollider::DescribeGeometry(const Vec3& scale, ShapeDesc& desc) {

@@ -2,7 +2,10 @@
 // Collision shapes on scene objects. A collider belongs to the nearest Rigidbody on its object or above it
 // and moves with that body; with none above it is static geometry, which code may still move through its
 // transform. Sizes are in the object's own axes and grow with its scale. The object's layer is the collider's
-// layer. Fields changed by code take effect at the next physics step or ray cast.
+// layer. The physics system reads a collider when it is enabled, when its object moves or changes layer, and
+// when its fields are set by name (data files, scripts); code that changes the fields of an enabled collider
+// calls Refresh, and the change takes effect at the next physics step or ray cast. Nothing is re-read for
+// colliders that do not change, so a city of still buildings costs nothing per step.
 
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsServer.h"
@@ -25,6 +28,9 @@ public:
 
     // The body this collider is part of; null while it is static or not enabled.
     Rigidbody* attachedRigidbody() const { return owner_; }
+    // Has the fields read again at the next physics step or ray cast.
+    void Refresh();
+    void OnFieldsChanged() override { Refresh(); }
 
 protected:
     friend class PhysicsSystem;
@@ -40,6 +46,7 @@ private:
     PhysicsSystem* system_ = nullptr; // while registered; cleared if the system goes first
     Rigidbody* owner_ = nullptr;      // the body the shape is on; null for a static collider
     uint32_t slot_ = 0;               // entry in the system's table while registered
+    bool dirty_ = false;              // waiting in the system's list of colliders to read again
 };
 
 // A box of size (full edge lengths) around center.

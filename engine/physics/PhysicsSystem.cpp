@@ -111,6 +111,30 @@ PhysicsSystem::~PhysicsSystem() {
     for (ColliderSlot& slot : colliders_) {
         slot.collider->system_ = nullptr;
         slot.collider->owner_ = nullptr;
+        slot.collider->dirty_ = false;
+        slot.transform->SetWatcher(nullptr);
+    }
+}
+
+void PhysicsSystem::OnObjectChanged(Transform& transform) {
+    if (pulling_) {
+        return;
+    }
+    static const TypeInfo& colliderType = Collider::StaticType();
+    for (const auto& component : transform.gameObject().components()) {
+        if (component->GetType().IsA(&colliderType)) {
+            auto& collider = static_cast<Collider&>(*component);
+            if (collider.system_ == this) {
+                MarkDirty(collider);
+            }
+        }
+    }
+}
+
+void PhysicsSystem::MarkDirty(Collider& collider) {
+    if (!collider.dirty_) {
+        collider.dirty_ = true;
+        dirty_.push_back(&collider);
     }
 }
 
@@ -138,6 +162,8 @@ void PhysicsSystem::AddCollider(Collider* collider) {
     slot.transform = &collider->transform();
     slot.object = &collider->gameObject();
     colliders_.push_back(slot);
+    slot.transform->SetWatcher(this);
+    MarkDirty(*collider);
 }
 
 void PhysicsSystem::RemoveCollider(Collider* collider) {
@@ -152,6 +178,19 @@ void PhysicsSystem::RemoveCollider(Collider* collider) {
     }
     colliders_.pop_back();
     collider->system_ = nullptr;
+    if (collider->dirty_) {
+        dirty_.erase(std::find(dirty_.begin(), dirty_.end(), collider));
+        collider->dirty_ = false;
+    }
+    // The object stays watched while another of its colliders is registered.
+    Transform& transform = collider->transform();
+    std::vector<Collider*> others;
+    transform.gameObject().GetComponents(others);
+    bool watched = std::any_of(others.begin(), others.end(),
+                               [&](const Collider* c) { return c != collider && c->system_ == this; });
+    if (!watched) {
+        transform.SetWatcher(nullptr);
+    }
 }
 
 void PhysicsSystem::ReleaseBody(Rigidbody& b) {
@@ -163,6 +202,7 @@ void PhysicsSystem::ReleaseBody(Rigidbody& b) {
         c->owner_ = nullptr;
         slot.shape = {};
         slot.placed = false;
+        MarkDirty(*c);
     }
     b.colliders_.clear();
     server_.DestroyBody(b.body_);
@@ -203,6 +243,7 @@ void PhysicsSystem::SyncActivation(Rigidbody& b) {
     for (Collider* c : below) {
         if (c->system_ == this && SlotOf(*c).placed && FindOwner(*c) != c->owner_) {
             Detach(SlotOf(*c));
+            MarkDirty(*c);
         }
     }
 }
@@ -342,15 +383,21 @@ void PhysicsSystem::Sync() {
             PushBody(*b);
         }
     }
-    for (ColliderSlot& slot : colliders_) {
+    reading_.swap(dirty_);
+    readLastSync_ = static_cast<int>(reading_.size());
+    for (Collider* c : reading_) {
+        c->dirty_ = false;
+        ColliderSlot& slot = SlotOf(*c);
         if (!slot.placed || slot.transform->worldVersion() != slot.seenVersion) {
             Attach(slot);
         }
         PushCollider(slot);
     }
+    reading_.clear();
 }
 
 void PhysicsSystem::PullBodies() {
+    pulling_ = true;
     for (Rigidbody* b : bodies_) {
         if (!b->body_) {
             continue;
@@ -372,6 +419,7 @@ void PhysicsSystem::PullBodies() {
             b->centerOfMass = s.centerOfMass = server_.GetCenterOfMass(b->body_);
         }
     }
+    pulling_ = false;
 }
 
 void PhysicsSystem::DeliverContacts() {

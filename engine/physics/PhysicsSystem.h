@@ -2,9 +2,12 @@
 // The scene's physics: one PhysicsServer per world. Each physics step it brings the simulation up to date
 // with the scene (bodies of active Rigidbodies, the shapes of enabled colliders, poses and fields code
 // changed), steps once, writes the poses and velocities of bodies back into their objects, and then sends the
-// contact messages (see Physics.h).
+// contact messages (see Physics.h). Rigidbodies are few and compared field by field; colliders are many (a
+// city of buildings), so only those on the list of changed ones are read: enabled, moved or re-layered
+// (the system watches their transforms) or refreshed.
 
 #include "engine/core/System.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsServer.h"
@@ -17,7 +20,7 @@ class Object;
 class Rigidbody;
 class Transform;
 
-class PhysicsSystem : public System {
+class PhysicsSystem : public System, private TransformWatcher {
 public:
     explicit PhysicsSystem(World& world);
     // Detaches the components still registered.
@@ -28,6 +31,9 @@ public:
 
     void OnFixedStep(World& world, float dt) override;
 
+    // How many colliders the last sync read (a still scene reads none; tests and benchmarks look at it).
+    int collidersReadLastSync() const { return readLastSync_; }
+
     // Physics::Raycast for this world: sees every change made since the last step.
     bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit,
                  TriggerQuery triggers);
@@ -36,13 +42,16 @@ private:
     friend class Collider;
     friend class Rigidbody;
 
+    void OnObjectChanged(Transform& transform) override;
+    // Puts the collider on the list to read at the next sync.
+    void MarkDirty(Collider& collider);
+
     void AddRigidbody(Rigidbody* body);
     void RemoveRigidbody(Rigidbody* body);
     void AddCollider(Collider* collider);
     void RemoveCollider(Collider* collider);
 
-    // What the system keeps of one registered collider. The table is walked every step, so it is kept apart
-    // from the components: a step reads only each collider's fields, transform version and layer.
+    // What the system keeps of one registered collider.
     struct ColliderSlot {
         Collider* collider = nullptr;
         Transform* transform = nullptr;
@@ -80,7 +89,11 @@ private:
     PhysicsServer server_;
     std::vector<Rigidbody*> bodies_;      // every awake Rigidbody, active or not
     std::vector<ColliderSlot> colliders_; // every enabled collider on an active object
-    ShapeDesc scratch_;                   // the description being compared with the one sent
+    std::vector<Collider*> dirty_;        // colliders to read at the next sync
+    std::vector<Collider*> reading_;      // the list being read (kept for its storage)
+    bool pulling_ = false;                // poses written back from the simulation: not changes to send
+    int readLastSync_ = 0;
+    ShapeDesc scratch_; // the description being compared with the one sent
 };
 
 } // namespace engine

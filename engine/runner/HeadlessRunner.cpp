@@ -392,6 +392,8 @@ void HeadlessRunner::Apply(World& world, const ScriptAction& a, std::ostream& ou
             f->ops->load(f->access(target->component), j["value"], ctx);
             if (!ctx.errors.empty()) {
                 error = ctx.errors.front();
+            } else {
+                target->component->OnFieldsChanged();
             }
         } else {
             error = target->component->GetType().name + " has no declared field " + member;

@@ -341,6 +341,37 @@ TEST_F(PhysicsScene, LayersFromObjectsDecideWhatCollides) {
     EXPECT_LT(ghost->transform().position().y, -5.0f);
 }
 
+TEST_F(PhysicsScene, StillCollidersAreNotReadAgainWhileMovedRelayeredAndRefreshedOnesAre) {
+    PhysicsSystem& physics = world.GetSystem<PhysicsSystem>();
+    std::vector<BoxCollider*> blocks;
+    for (int i = 0; i < 50; ++i) {
+        blocks.push_back(Box(Make("Block", {i * 10.0f, 0, 20}), {2, 2, 2}));
+    }
+    Run(1);
+    EXPECT_EQ(physics.collidersReadLastSync(), 50);
+    Run(3);
+    EXPECT_EQ(physics.collidersReadLastSync(), 0) << "nothing changed";
+
+    RaycastHit hit;
+    const Ray down{{0, 10, 0}, Vec3::Down()};
+    blocks[7]->transform().SetPosition({0, 0, 0});
+    ASSERT_TRUE(Physics::Raycast(down, hit)) << "a ray cast sees the move before the next step";
+    EXPECT_EQ(hit.collider, blocks[7]);
+    EXPECT_EQ(physics.collidersReadLastSync(), 1);
+
+    blocks[7]->gameObject().SetLayer(kIgnoreRaycastLayer);
+    EXPECT_FALSE(Physics::Raycast(down, hit)) << "the new layer is masked";
+
+    blocks[8]->transform().SetPosition({0, 0, 0});
+    blocks[8]->size = {2, 8, 2};
+    blocks[8]->Refresh();
+    ASSERT_TRUE(Physics::Raycast(down, hit));
+    EXPECT_EQ(hit.collider, blocks[8]);
+    EXPECT_NEAR(hit.distance, 6.0f, 1e-3f) << "the refreshed size, 4 m above the centre";
+    Run(1);
+    EXPECT_EQ(physics.collidersReadLastSync(), 0);
+}
+
 TEST_F(PhysicsScene, BadColliderSizesGetOneErrorLine) {
     Log::SetEchoToStderr(false);
     LogCapture log;
