@@ -216,6 +216,7 @@ struct Body {
     BodyId id;
     BodyDesc desc;
     bool sweeping = false; // a static body moved by code: simulated as kinematic from then on
+    bool moved = false;    // a kinematic body code has moved; until then it rests like a static one
     Vec3 appliedCenter;    // centre of mass the backend body uses now, body frame
     btRigidBody rigidBody;
 
@@ -624,7 +625,19 @@ struct PhysicsServer::Impl {
     }
 
     // Static bodies that never moved stay out of the per-step work; everything else is kept awake.
-    bool Moves(const Body& b) const { return b.desc.type != BodyType::Static || b.sweeping; }
+    // Dynamic bodies, static ones code moved and kinematic ones code has moved are simulated every step; the
+    // others rest, as a city's buildings do.
+    bool Moves(const Body& b) const {
+        switch (b.desc.type) {
+        case BodyType::Dynamic:
+            return true;
+        case BodyType::Kinematic:
+            return b.moved;
+        case BodyType::Static:
+            return b.sweeping;
+        }
+        return true;
+    }
 
     void AddTrigger(Shape& s) {
         const Body& b = *s.body;
@@ -1312,6 +1325,7 @@ void PhysicsServer::SetBodyType(BodyId id, BodyType type) {
     }
     b->desc.type = type;
     b->sweeping = false;
+    b->moved = false;
     impl_->SetDynamicMember(*b, type == BodyType::Dynamic);
     impl_->MarkDirty(*b);
 }
@@ -1342,6 +1356,9 @@ void PhysicsServer::SetPose(BodyId id, const Pose& pose) {
     } else {
         if (b->desc.type == BodyType::Static && !b->sweeping) {
             b->sweeping = true;
+            impl_->Rebuild(*b);
+        } else if (b->desc.type == BodyType::Kinematic && !b->moved) {
+            b->moved = true;
             impl_->Rebuild(*b);
         }
         // Only the current transform moves: the step sweeps from the previous one and derives the velocity.
