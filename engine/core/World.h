@@ -112,6 +112,17 @@ public:
         return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    // Per-world state of any default-constructible type, made on first use and kept for the world's life, so
+    // that every new world starts from defaults (game state, listener lists).
+    template <class T>
+    T& Context() {
+        auto it = contexts_.find(typeid(T));
+        if (it == contexts_.end()) {
+            it = contexts_.emplace(typeid(T), std::make_shared<T>()).first;
+        }
+        return *static_cast<T*>(it->second.get());
+    }
+
     // Deferred calls by method name (Behaviour::Invoke and friends use these).
     void ScheduleInvoke(Behaviour& owner, const MethodInfo& method, float delay, float rate);
     void CancelInvokes(const Behaviour& owner, uint32_t method);    // method 0: all
@@ -231,6 +242,8 @@ private:
     TimeState time_;
     double fixedAccumulator_ = 0;
     InputState input_;
+
+    std::unordered_map<std::type_index, std::shared_ptr<void>> contexts_;
 };
 
 } // namespace engine

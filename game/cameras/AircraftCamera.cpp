@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/cameras/CameraFly.h"
-#include "game/missions/MissionCreator.h"
+#include "game/common/TakeOff.h"
 
 #include <cmath>
 #include <vector>
@@ -79,7 +79,7 @@ void AircraftCamera::AtualizarVibracao() {
         InvokeRepeating("randomize", kRandomizePeriod, kRandomizePeriod);
         randomizeWorking = true;
     }
-    if (!MissionCreator::alreadyTakeOff) {
+    if (!TakeOff::alreadyTakeOff) {
         return;
     }
     engine::Vec3 e = transform().localEulerAngles();

@@ -4,6 +4,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "game/common/Event.h"
+#include "game/common/HudEvents.h"
 
 namespace game {
 
@@ -17,6 +19,17 @@ constexpr float kMargin = 0.01f;
 ROTOR_REFLECT(CameraSquareSize) {
     ROTOR_FIELD(percentOfScreen, "width of the square as a fraction of the screen width");
     ROTOR_METHOD(reScaleCamera);
+}
+
+void CameraSquareSize::Awake() {
+    Event<MapSizeToggled>::Listen(*this, [this](const MapSizeToggled& toggle) { Toggle(toggle.smallSize); });
+}
+
+void CameraSquareSize::Toggle(bool smallSize) {
+    reScaleCamera(smallSize ? 1.0f : 2.0f);
+    if (auto* camera = GetComponent<engine::Camera>()) {
+        camera->orthographicSize *= smallSize ? 0.5f : 2.0f;
+    }
 }
 
 void CameraSquareSize::Start() {

@@ -1,6 +1,7 @@
 #pragma once
 // Places its camera's viewport as a square in the top-right corner of the screen (the minimap), with a margin
-// of 1 % of the screen on both sides.
+// of 1 % of the screen on both sides; the HUD's map-size button (MapSizeToggled) switches it between its
+// small and large size.
 
 #include "engine/core/Component.h"
 
@@ -14,7 +15,13 @@ public:
     // Places the square at scale times its set width (1 small, 2 large).
     void reScaleCamera(float scale);
 
+    // Listens for the map-size button of the HUD.
+    void Awake();
     void Start();
+
+private:
+    // Places the square at its small or large size and halves or doubles the camera's orthographic size.
+    void Toggle(bool smallSize);
 };
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/cameras/ChangeCameraController.h"
 
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSettings.h"
 #include "game/cameras/ClearviewCam.h"
@@ -12,6 +13,10 @@
 #include "game/cameras/OrbitCam.h"
 #include "game/cameras/TowerCam.h"
 #include "game/cameras/VelocityCam.h"
+#include "game/common/Event.h"
+#include "game/common/HudEvents.h"
+#include "game/flight/ChopperEvents.h"
+#include "game/flight/ChopperHealth.h"
 
 #include <algorithm>
 
@@ -34,6 +39,21 @@ ROTOR_REFLECT(ChangeCameraController) {
 
 void ChangeCameraController::Awake() {
     instance = this;
+    Event<ChopperCrashed>::Listen(*this, [this](const ChopperCrashed& crash) { ShowCrash(crash.health); });
+    Event<CameraStepRequested>::Listen(*this, [this](const CameraStepRequested&) {
+        if (instance.Get() == this) {
+            clicked();
+        }
+    });
+}
+
+void ChangeCameraController::ShowCrash(const ChopperHealth& health) {
+    if (auto* orbit = world().FindObjectOfType<OrbitCam>()) {
+        setCurrentCamera(orbit->cameraIndex);
+    } else {
+        engine::Log::Warning("ChopperHealth on \"" + health.name() +
+                             "\": no orbit view, so the crash keeps the current view");
+    }
 }
 
 void ChangeCameraController::Start() {

@@ -14,6 +14,8 @@
 
 namespace game {
 
+class ChopperHealth;
+
 class ChangeCameraController : public engine::Behaviour {
     ROTOR_COMPONENT(ChangeCameraController, engine::Behaviour)
 public:
@@ -45,12 +47,15 @@ public:
     // the view, and brings the lens flares up to date.
     void setCamera();
 
-    // Engine hooks: creation, start and every frame.
+    // Engine hooks: creation (which also listens for crashes and for the throttle pad's button), start and
+    // every frame.
     void Awake();
     void Start();
     void Update();
 
 private:
+    // Shows the destroyed helicopter from the orbit view.
+    void ShowCrash(const ChopperHealth& health);
     // Gathers and numbers the rigs and selects rig 0; the repeating call ends once there are rigs.
     void setFirstCam();
     // Fills AircraftCameras from the scene and numbers the kinds; false when there are none.

@@ -3,7 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "game/controls/JoystickController.h"
+#include "game/common/TouchClaims.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +80,7 @@ engine::Vec3 DragPointer() {
 
 DragLookResult ReadDragLook(const DragLookStyle& style, DragLookState state) {
     DragLookResult result;
-    if (!Pressed() || JoystickController::hitCount != 0) {
+    if (!Pressed() || TouchClaims::AnyClaimed()) {
         state.FirstClick = true;
         return result;
     }

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "game/flow/DevicePlatform.h"
+#include "game/common/DevicePlatform.h"
 
 #include <string>
 

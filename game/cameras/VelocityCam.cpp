@@ -3,8 +3,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "game/common/TakeOff.h"
 #include "game/flight/Aircraft.h"
-#include "game/missions/MissionCreator.h"
 
 #include <cmath>
 
@@ -68,7 +68,7 @@ void VelocityCam::Reposition() {
     float a = d + random.Range(0.0f, 1.2f * d);
     int b = random.Range(0, 100);
     int c = random.Range(0, 200);
-    float k = MissionCreator::alreadyTakeOff ? kAheadAfterTakeOff : kAhead;
+    float k = TakeOff::alreadyTakeOff ? kAheadAfterTakeOff : kAhead;
     const engine::Transform& t = aircraft->transform();
     engine::Vec3 p = t.position() + t.forward() * (k * a);
     p += t.right() * (c % 2 == 0 ? a : -a);

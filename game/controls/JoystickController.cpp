@@ -39,7 +39,8 @@ ROTOR_REFLECT_ABSTRACT(JoystickController) {
     ROTOR_FIELD(fireButtonTouchID, "finger that last pressed the button; -3 after its release");
     ROTOR_FIELD(joypadMaxPositionX, "knob travel across, viewport fractions before the aspect factor");
     ROTOR_FIELD(joypadMaxPositionY, "knob travel up and down, viewport fractions before the aspect factor");
-    ROTOR_STATIC_FIELD(hitCount, "touches claimed by controls since the last release");
+    t.template StaticField<&TouchClaims::hitCount>("hitCount",
+                                                   "touches claimed by controls since the last release");
     ROTOR_FIELD(onReleaseReturnPosition, "the knob glides back to the centre on release");
     ROTOR_FIELD(enableJoypadMove, "the knob follows the controlling touch");
     ROTOR_FIELD(factorScaleByResolution, "(screen width / height) / 1.5");
@@ -96,7 +97,7 @@ void JoystickController::redimensionFireButton() {
 void JoystickController::onStartTouch(Vec2 position, int touchID) {
     if (joypadArea && joypadArea->HitTest(position)) {
         joypadTouchID = touchID;
-        ++hitCount;
+        TouchClaims::Claim();
         if (startTouch == Vec2{}) {
             startTouch = position;
             if (joypadDirectional) {
@@ -108,7 +109,7 @@ void JoystickController::onStartTouch(Vec2 position, int touchID) {
     }
     if (joypadFireButton && joypadFireButton->HitTest(position)) {
         fireButtonTouchID = touchID;
-        ++hitCount;
+        TouchClaims::Claim();
         clicked();
     }
 }
@@ -166,7 +167,7 @@ void JoystickController::onReleaseTouch(Vec2, int touchID) {
     if (touchID == fireButtonTouchID) {
         fireButtonTouchID = -3;
     }
-    hitCount = 0;
+    TouchClaims::ReleaseAll();
 }
 
 void JoystickController::fullRelease() {

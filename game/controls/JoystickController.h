@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/ScreenImage.h"
+#include "game/common/TouchClaims.h"
 
 namespace game {
 
@@ -36,9 +37,9 @@ public:
     static constexpr float SCREEN_REFERENCE_WIDTH = 480;  // width the HUD was laid out for, pixels
     static constexpr float SCREEN_REFERENCE_HEIGHT = 320; // height the HUD was laid out for, pixels
     static constexpr float SCREEN_REFERENCE = 1.5f;       // aspect ratio the HUD was laid out for
-    // Touches claimed by controls since the last release of any finger; the dragging cameras ignore drags
-    // while it is not 0.
-    static inline int hitCount = 0;
+    // Touches claimed by controls since the last release of any finger (kept by TouchClaims); the dragging
+    // cameras ignore drags while it is not 0.
+    static inline int& hitCount = TouchClaims::hitCount;
 
     // The button area was pressed.
     virtual void clicked() = 0;

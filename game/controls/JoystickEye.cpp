@@ -19,7 +19,7 @@ void JoystickEye::init() {
 }
 
 void JoystickEye::startEye() {
-    hitCount = 0;
+    TouchClaims::ReleaseAll();
 }
 
 void JoystickEye::FixedUpdate() {

@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/common/DevicePlatform.h"
 #include "game/controls/CalibrationManager.h"
 #include "game/flight/Aircraft.h"
-#include "game/flow/DevicePlatform.h"
 
 #include <charconv>
 #include <cmath>

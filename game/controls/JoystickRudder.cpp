@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
-#include "game/cameras/CameraSquareSize.h"
+#include "game/common/Event.h"
+#include "game/common/HudEvents.h"
 
 namespace game {
 
@@ -28,15 +28,9 @@ void JoystickRudder::clicked() {
     if (joypadFireButton) {
         joypadFireButton->pixelInset = smallSize ? originalButtonSize : doubleButtonSize;
     }
-    CameraSquareSize* map = world().FindObjectOfType<CameraSquareSize>();
-    if (map == nullptr) {
+    if (Event<MapSizeToggled>::Raise(world(), {smallSize}) == 0) {
         engine::Log::Warning("Map size toggle on \"" + name() +
                              "\": no minimap camera (CameraSquareSize) in the scene");
-        return;
-    }
-    map->reScaleCamera(smallSize ? 1.0f : 2.0f);
-    if (auto* camera = map->GetComponent<engine::Camera>()) {
-        camera->orthographicSize *= smallSize ? 0.5f : 2.0f;
     }
 }
 

@@ -2,7 +2,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "game/cameras/ChangeCameraController.h"
+#include "game/common/Event.h"
+#include "game/common/HudEvents.h"
 #include "game/controls/ThrottleController.h"
 #include "game/flight/Aircraft.h"
 
@@ -50,7 +51,7 @@ void JoystickThrottle::getPlane() {
 }
 
 void JoystickThrottle::clicked() {
-    ChangeCameraController::PerformChangeCamera();
+    Event<CameraStepRequested>::Raise(world(), {});
 }
 
 void JoystickThrottle::FixedUpdate() {

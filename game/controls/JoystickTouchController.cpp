@@ -1,8 +1,8 @@
 #include "game/controls/JoystickTouchController.h"
 
 #include "engine/core/Input.h"
+#include "game/common/DevicePlatform.h"
 #include "game/controls/JoystickController.h"
-#include "game/flow/DevicePlatform.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include "engine/data/Settings.h"
 #include "engine/math/MathUtil.h"
 #include "engine/tween/Tween.h"
-#include "game/controls/JoystickController.h"
+#include "game/common/DevicePlatform.h"
+#include "game/common/TouchClaims.h"
 #include "game/flight/Aircraft.h"
-#include "game/flow/DevicePlatform.h"
 
 namespace game {
 
@@ -110,7 +110,7 @@ void ThrottleController::onValueChange() {
             colorBar->color.a = engine::Lerp(0.35f, 0.75f, value);
         }
     }
-    JoystickController::hitCount = 2;
+    TouchClaims::ClaimSlider();
 }
 
 engine::Routine ThrottleController::startTuto1() {

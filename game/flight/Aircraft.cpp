@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/flight/Conversions.h"
+#include "game/common/Conversions.h"
 
 #include <cmath>
 

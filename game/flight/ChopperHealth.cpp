@@ -5,11 +5,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/cameras/ChangeCameraController.h"
-#include "game/cameras/OrbitCam.h"
+#include "game/common/Event.h"
 #include "game/flight/ChopperController.h"
+#include "game/flight/ChopperEvents.h"
 #include "game/flight/ExhaustGasses.h"
-#include "game/missions/MissionCreator.h"
 
 #include <algorithm>
 #include <vector>
@@ -63,9 +62,7 @@ void ChopperHealth::OnCollisionEnter(const engine::Collision& collision) {
         isDestroying = true;
         DestroyChopper();
     } else if (!isDestroying) {
-        if (auto* missions = world().FindObjectOfType<MissionCreator>()) {
-            missions->checkMissionComplete();
-        }
+        Event<ChopperGentleContact>::Raise(world(), {*this});
     }
 }
 
@@ -75,14 +72,9 @@ void ChopperHealth::DestroyChopper() {
     }
     chopperDestroied = true;
 
-    auto* cameras = world().FindObjectOfType<ChangeCameraController>();
-    auto* orbit = world().FindObjectOfType<OrbitCam>();
-    if (cameras && orbit) {
-        cameras->setCurrentCamera(orbit->cameraIndex);
-    } else {
-        engine::Log::Warning("ChopperHealth on \"" + name() + "\": no " +
-                             (cameras ? "orbit view" : "camera switcher") +
-                             ", so the crash keeps the current view");
+    if (Event<ChopperCrashed>::Raise(world(), {*this}) == 0) {
+        engine::Log::Warning("ChopperHealth on \"" + name() +
+                             "\": no camera switcher, so the crash keeps the current view");
     }
 
     if (auto* chopper = GetComponent<ChopperController>()) {
@@ -141,9 +133,7 @@ void ChopperHealth::backToMenu() {
     if (crashed) {
         world().Destroy(crashed.Get());
     }
-    if (auto* missions = world().FindObjectOfType<MissionCreator>()) {
-        missions->backToMenu();
-    } else {
+    if (Event<ChopperBackToMenu>::Raise(world(), {*this}) == 0) {
         engine::Log::Error("ChopperHealth on \"" + name() +
                            "\": no MissionCreator in the scene to end the flight");
     }

@@ -1,6 +1,6 @@
 #include "game/flight/FlapsController.h"
 
-#include "game/controls/JoystickController.h"
+#include "game/common/TouchClaims.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ void FlapsController::Awake() {
 }
 
 void FlapsController::OnValueChange() {
-    JoystickController::hitCount = 2;
+    TouchClaims::ClaimSlider();
 }
 
 } // namespace game

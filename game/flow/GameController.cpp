@@ -13,9 +13,12 @@
 #include "engine/ui/UiButton.h"
 #include "game/cameras/CameraAnimationPlayer.h"
 #include "game/cameras/ChangeCameraController.h"
-#include "game/flow/DevicePlatform.h"
+#include "game/common/DevicePlatform.h"
+#include "game/common/Event.h"
+#include "game/common/MissionKeys.h"
 #include "game/flow/PauseController.h"
 #include "game/missions/MissionCreator.h"
+#include "game/missions/MissionEvents.h"
 #include "game/world/AudioCity.h"
 
 #include <charconv>
@@ -149,6 +152,7 @@ ROTOR_REFLECT(GameController) {
 
 void GameController::Awake() {
     instance = this;
+    Event<FlightEnded>::Listen(*this, [this](const FlightEnded& ended) { OnFlightEnded(ended); });
     // The switches skip what is missing; say so once, naming it.
     const std::pair<const char*, bool> wiring[] = {{"hudTemplate", bool(hudTemplate)},
                                                    {"mainMenuRoot", bool(mainMenuRoot)},
@@ -415,14 +419,14 @@ void GameController::FillMissionPanel(const std::string& id) {
     if (!missionsGrid) {
         return;
     }
-    const std::string missionId = id + "_" + std::to_string(engine::Settings::GetInt(MISSION_INDEX));
+    const std::string missionId = MissionKeys::ButtonName(id, engine::Settings::GetInt(MISSION_INDEX));
     engine::Transform& grid = missionsGrid->transform();
     const int count = static_cast<int>(arrayOfMissions.size());
     int i = 0;
     for (; i < grid.childCount() && i < count; ++i) {
         engine::Object& button = grid.GetChild(i)->gameObject();
         button.SetActive(true);
-        SetupMissionButton(&button, missionId, id + "_" + std::to_string(i), i);
+        SetupMissionButton(&button, missionId, MissionKeys::ButtonName(id, i), i);
     }
     // Rows left from an aircraft with a longer series would list missions this one does not have.
     for (int extra = i; extra < grid.childCount(); ++extra) {
@@ -431,7 +435,7 @@ void GameController::FillMissionPanel(const std::string& id) {
     for (; i < count && prefabListOfMissionsButton; ++i) {
         engine::Object* button =
             world().Instantiate(*prefabListOfMissionsButton, engine::Vec3::Zero(), engine::Quat::Identity());
-        SetupMissionButton(button, missionId, id + "_" + std::to_string(i), i);
+        SetupMissionButton(button, missionId, MissionKeys::ButtonName(id, i), i);
         button->transform().SetParent(&grid);
         button->transform().SetLocalPosition(engine::Vec3::Zero());
         button->transform().SetLocalScale(engine::Vec3::One());
@@ -449,8 +453,9 @@ void GameController::SetupMissionButton(engine::Object* newButton, const std::st
     if (auto* hour = ChildComponent<engine::UiLabel>(*newButton, MISSION_LABEL_HOUR)) {
         hour->SetEnabled(true);
     }
-    const std::string aircraft = currentMissionId.substr(0, currentMissionId.rfind('_'));
-    const bool completed = engine::Settings::GetInt(aircraft + "_" + std::to_string(indexOfMission + 1)) == 1;
+    const std::string_view aircraft = MissionKeys::ButtonAircraft(currentMissionId);
+    const bool completed =
+        engine::Settings::GetInt(MissionKeys::CompletionKey(aircraft, indexOfMission)) == 1;
     if (engine::Transform* mark = newButton->transform().Find(MISSION_ICON_COMPLETE)) {
         mark->gameObject().SetActive(completed);
     }
@@ -481,17 +486,13 @@ void GameController::OnButtonMissionClicked(engine::Object* sender) {
     }
     const std::string& clicked = sender->name();
     engine::Log::Info("sender: " + clicked);
-    const size_t cut = clicked.rfind('_');
-    int index = 0;
-    const char* first = clicked.data() + (cut == std::string::npos ? clicked.size() : cut + 1);
-    const char* last = clicked.data() + clicked.size();
-    auto [stop, error] = std::from_chars(first, last, index);
-    if (first == last || error != std::errc() || stop != last) {
+    const std::optional<int> index = MissionKeys::ButtonIndex(clicked);
+    if (!index) {
         engine::Log::Error("GameController: mission button \"" + clicked +
                            "\" has no mission index after \"_\"; the selection stays");
         return;
     }
-    engine::Settings::SetInt(MISSION_INDEX, index);
+    engine::Settings::SetInt(MISSION_INDEX, *index);
     if (!missionsGrid) {
         return;
     }
@@ -499,6 +500,22 @@ void GameController::OnButtonMissionClicked(engine::Object* sender) {
         if (auto* selected = ChildComponent<engine::UiSprite>(child->gameObject(), MISSION_SELECTION_MARK)) {
             selected->SetEnabled(child->gameObject().name() == clicked);
         }
+    }
+}
+
+void GameController::OnFlightEnded(const FlightEnded& ended) {
+    if (hudInstance) {
+        world().Destroy(hudInstance.Get());
+    }
+    SetGameStatus(GameStatus::main_menu);
+    const int flown = engine::Settings::GetInt(MISSION_INDEX);
+    if (engine::Settings::GetInt(MissionKeys::CompletionKey(ended.aircraft, flown)) != 1 || !missionsGrid) {
+        return;
+    }
+    engine::Transform* button =
+        missionsGrid->transform().Find(MissionKeys::ButtonName(ended.aircraft, flown + 1));
+    if (button && button->gameObject().activeInHierarchy()) {
+        OnButtonMissionClicked(&button->gameObject());
     }
 }
 

@@ -10,12 +10,15 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLabel.h"
 #include "game/catalogue/AircraftList.h"
+#include "game/common/MissionKeys.h"
 #include "game/missions/Mission.h"
 
 #include <string>
 #include <vector>
 
 namespace game {
+
+struct FlightEnded;
 
 class CameraAnimationPlayer;
 class MissionCreator;
@@ -74,8 +77,10 @@ public:
 
     static inline engine::Ref<GameController> instance; // the controller of the main scene, set at creation
     static constexpr int MENU_TIMESCALE = 1;            // time scale set at creation
-    static constexpr const char* MISSION_INDEX = "MISSION_INDEX"; // stored key: selected mission index
-    static constexpr const char* LAST_SELECTED_AIRCRAFT = "LAST_SELECTED_AIRCRAFT"; // stored key: aircraft
+    static constexpr const char* MISSION_INDEX =
+        MissionKeys::MISSION_INDEX; // stored key: selected mission index
+    static constexpr const char* LAST_SELECTED_AIRCRAFT =
+        MissionKeys::LAST_SELECTED_AIRCRAFT;                           // stored key: aircraft
     static constexpr const char* ICON_PREFIX = "icon_";                // prefix of a main-bar button's sprite
     static constexpr const char* SELECTED_OVERLAY = "SpriteSelected";  // selection overlay child of a button
     static constexpr const char* MISSION_LABEL_HOUR = "LabelHour";     // distance label of a mission button
@@ -135,6 +140,9 @@ private:
     engine::Routine ContainerAnim();
     void EnterGamePlay();
     void EnterMainMenu();
+    // The mission runtime tore a flight down: removes the HUD, shows the menu and selects the next mission
+    // when the flown one is completed.
+    void OnFlightEnded(const FlightEnded& ended);
 };
 
 } // namespace game

@@ -1,8 +1,8 @@
 #include "game/instruments/InfosOnCockpit.h"
 
 #include "engine/core/World.h"
+#include "game/common/Conversions.h"
 #include "game/flight/Aircraft.h"
-#include "game/flight/Conversions.h"
 #include "game/instruments/AltimeterScript.h"
 #include "game/instruments/Instruments.h"
 #include "game/instruments/VerticalSpeed.h"

@@ -6,10 +6,13 @@
 #include "engine/data/Resources.h"
 #include "engine/data/Settings.h"
 #include "engine/tween/FadeOverlay.h"
+#include "game/common/Event.h"
+#include "game/common/MissionKeys.h"
 #include "game/controls/CalibrationManager.h"
 #include "game/flight/AircraftInfo.h"
 #include "game/flight/ChopperController.h"
-#include "game/flow/GameController.h"
+#include "game/flight/ChopperEvents.h"
+#include "game/missions/MissionEvents.h"
 
 #include <algorithm>
 #include <cctype>
@@ -159,7 +162,8 @@ ROTOR_REFLECT(MissionCreator) {
     ROTOR_FIELD(padFinal, "index in helipoints of the target helipad");
     ROTOR_FIELD(gameFinished, "the running mission has been completed");
     ROTOR_FIELD(heli, "flight model of the aircraft, taken at completion");
-    ROTOR_STATIC_FIELD(alreadyTakeOff, "read by the cameras; nothing sets it");
+    t.template StaticField<&TakeOff::alreadyTakeOff>("alreadyTakeOff",
+                                                     "read by the cameras; nothing sets it");
     ROTOR_METHOD(GetHelipadName);
     ROTOR_METHOD(GetAircraftName);
     ROTOR_METHOD(createMissions);
@@ -175,6 +179,9 @@ ROTOR_REFLECT(MissionCreator) {
 }
 
 void MissionCreator::Awake() {
+    Event<ChopperGentleContact>::Listen(*this,
+                                        [this](const ChopperGentleContact&) { checkMissionComplete(); });
+    Event<ChopperBackToMenu>::Listen(*this, [this](const ChopperBackToMenu&) { backToMenu(); });
     const std::string who = "MissionCreator on \"" + name() + "\": ";
     if (helipoints.empty()) {
         engine::Log::Error(who + "helipoints is empty, so no mission can be flown");
@@ -320,9 +327,8 @@ void MissionCreator::createMissions() {
 
 void MissionCreator::startGame() {
     gameFinished = false;
-    nomeHelicoptero =
-        engine::Settings::GetString(GameController::LAST_SELECTED_AIRCRAFT, AircraftInfo::BELL47);
-    const int index = engine::Settings::GetInt(GameController::MISSION_INDEX);
+    nomeHelicoptero = engine::Settings::GetString(MissionKeys::LAST_SELECTED_AIRCRAFT, AircraftInfo::BELL47);
+    const int index = engine::Settings::GetInt(MissionKeys::MISSION_INDEX);
     const std::string path = MissionPath(nomeHelicoptero, index);
     std::optional<Mission> m = loadMission(nomeHelicoptero, index, *this);
     if (!m) {
@@ -426,7 +432,7 @@ void MissionCreator::missionCompleted() {
     }
     gameFinished = true;
     const std::string key =
-        nomeHelicoptero + "_" + std::to_string(engine::Settings::GetInt(GameController::MISSION_INDEX) + 1);
+        MissionKeys::CompletionKey(nomeHelicoptero, engine::Settings::GetInt(MissionKeys::MISSION_INDEX));
     engine::Log::Info(key);
     engine::Settings::SetInt(key, 1);
     engine::Log::Info("Mission Creator - missionCompleted  ");
@@ -447,23 +453,7 @@ void MissionCreator::killCurrentGame() {
     if (holofoteFinalInstanciado) {
         world().Destroy(holofoteFinalInstanciado.Get());
     }
-    GameController* controller = world().FindObjectOfType<GameController>();
-    if (!controller) {
-        return;
-    }
-    if (controller->hudInstance) {
-        world().Destroy(controller->hudInstance.Get());
-    }
-    controller->SetGameStatus(GameStatus::main_menu);
-    const std::string next =
-        nomeHelicoptero + "_" + std::to_string(engine::Settings::GetInt(GameController::MISSION_INDEX) + 1);
-    if (engine::Settings::GetInt(next) != 1 || !controller->missionsGrid) {
-        return;
-    }
-    engine::Transform* button = controller->missionsGrid->transform().Find(next);
-    if (button && button->gameObject().activeInHierarchy()) {
-        controller->OnButtonMissionClicked(&button->gameObject());
-    }
+    Event<FlightEnded>::Raise(world(), {nomeHelicoptero});
 }
 
 engine::Routine MissionCreator::Camerafade() {

@@ -17,6 +17,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/common/TakeOff.h"
 #include "game/missions/Mission.h"
 
 #include <optional>
@@ -43,7 +44,7 @@ public:
     int padFinal = 0;                                     // index in helipoints of the target helipad
     bool gameFinished = false;                            // the running mission has been completed
     engine::Ref<ChopperController> heli;                  // flight model of the aircraft, taken at completion
-    static inline bool alreadyTakeOff = false;            // read by the cameras; nothing sets it
+    static inline bool& alreadyTakeOff = TakeOff::alreadyTakeOff; // read by the cameras; nothing sets it
 
     static constexpr float COMPLETE_DISTANCE = 30; // a touch closer than this to the target completes, m
     static constexpr float HINT_DISTANCE = 500;    // a touch closer than this shows the landing hint, m
@@ -84,7 +85,7 @@ public:
     void Awake();
 
 private:
-    // Tears the flight down and brings the menu back.
+    // Tears the flight down and raises FlightEnded, on which the game flow brings the menu back.
     void killCurrentGame();
     // Calibrates the tilt reading.
     void Calibrate();

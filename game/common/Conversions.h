@@ -1,5 +1,5 @@
 #pragma once
-// Unit constants shared by the instruments.
+// Unit constants shared by the flight model and the instruments.
 
 namespace game {
 

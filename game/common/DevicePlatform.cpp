@@ -1,4 +1,4 @@
-#include "game/flow/DevicePlatform.h"
+#include "game/common/DevicePlatform.h"
 
 #include "engine/core/Application.h"
 
