@@ -114,6 +114,7 @@ void BM_MainSceneFlightFrame(benchmark::State& state) {
     const RenderStats& stats = flight.world.GetSystem<RenderSystem>().backend().stats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles_drawn"] = stats.triangles;
+    state.counters["cameras"] = stats.cameras;
     state.SetLabel(draw ? "flight over downtown at 300 m, offscreen GL 1280x720"
                         : "flight over downtown at 300 m, simulation only");
 }

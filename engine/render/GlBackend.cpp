@@ -330,7 +330,7 @@ struct GlBackend::Impl {
     GLuint EnsureTexture(const Texture* texture);
     void Use(const Program& p);
     Program* Surface(unsigned flags);
-    unsigned FlagsFor(const Material* m, bool instanced) const;
+    unsigned FlagsFor(const Material* m, bool instanced, bool pointLit = false) const;
     void SetCameraUniforms(const RenderFrame& frame, const CameraPass& pass);
     void UseSurface(Program& p);
     void SetMaterialUniforms(const Program& p, const Material* material, const FogSettings& fog);
@@ -608,14 +608,14 @@ void GlBackend::Impl::SetCameraUniforms(const RenderFrame& frame, const CameraPa
     }
 }
 
-unsigned GlBackend::Impl::FlagsFor(const Material* m, bool instanced) const {
+unsigned GlBackend::Impl::FlagsFor(const Material* m, bool instanced, bool pointLit) const {
     unsigned flags = instanced ? kInstanced : 0u;
     if (m == nullptr) {
         return flags;
     }
     // Particles and lines (not instanced) are never lit.
     if (instanced && m->lit()) {
-        flags |= kLit | (camera.pointCount > 0 ? kPointLights : 0u);
+        flags |= kLit | (pointLit && camera.pointCount > 0 ? kPointLights : 0u);
     }
     if (m->mainTexture && m->mainTexture->width() > 0 && m->mainTexture->height() > 0) {
         flags |= kTextured;
@@ -663,7 +663,7 @@ void GlBackend::Impl::Draw(const CameraPass& pass, const engine::DrawBatch& b) {
         if (gm == nullptr || b.subMesh >= static_cast<int>(gm->subMeshes.size())) {
             return;
         }
-        Program* p = Surface(FlagsFor(b.material, true));
+        Program* p = Surface(FlagsFor(b.material, true, b.pointLit));
         if (p == nullptr) {
             return;
         }

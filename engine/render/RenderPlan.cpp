@@ -29,6 +29,20 @@ void PushQuad(std::vector<DynamicVertex>& out, const Vec3 corners[4], const Vec2
 
 const Vec2 kUnitUv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 
+// Whether world bounds reach into the range of one of the point lights a backend applies.
+bool WithinPointLight(const RenderFrame& frame, const Bounds& b) {
+    const size_t count = std::min(frame.pointLights.size(), static_cast<size_t>(kMaxPointLights));
+    for (size_t i = 0; i < count; ++i) {
+        const PointLight& l = frame.pointLights[i];
+        const Vec3 nearest = Vec3::Min(Vec3::Max(l.position, b.min()), b.max());
+        const Vec3 d = nearest - l.position;
+        if (Vec3::Dot(d, d) <= l.range * l.range) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 uint32_t PackColor(const Color& c) {
@@ -82,7 +96,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
             continue;
         }
         const Visible v{static_cast<uint32_t>(i), kMeshItem, item.material->renderQueue(),
-                        ViewDepth(view.view, wb.center)};
+                        ViewDepth(view.view, wb.center), WithinPointLight(frame, wb)};
         (item.material->transparent() ? transparent_ : opaque_).push_back(v);
     }
     // Particles and lines are always blended, so they join the sorted pass.
@@ -102,7 +116,8 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
             continue;
         }
         const int queue = p.material != nullptr ? p.material->renderQueue() : kQueueTransparent;
-        transparent_.push_back({static_cast<uint32_t>(i), kParticles, queue, ViewDepth(view.view, b.center)});
+        transparent_.push_back(
+            {static_cast<uint32_t>(i), kParticles, queue, ViewDepth(view.view, b.center), false});
     }
     for (size_t i = 0; i < frame.lines.size(); ++i) {
         const LineStrip& l = frame.lines[i];
@@ -120,7 +135,8 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
             continue;
         }
         const int queue = l.material != nullptr ? l.material->renderQueue() : kQueueTransparent;
-        transparent_.push_back({static_cast<uint32_t>(i), kLine, queue, ViewDepth(view.view, b.center)});
+        transparent_.push_back(
+            {static_cast<uint32_t>(i), kLine, queue, ViewDepth(view.view, b.center), false});
     }
 
     // Opaque: grouped by queue, material, mesh and sub-mesh (by their ids, so the order repeats from run to
@@ -142,7 +158,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
         }
         return a.depth != b.depth ? a.depth < b.depth : a.item < b.item;
     });
-    auto emitMesh = [&](std::vector<DrawBatch>& out, const DrawItem& item) {
+    auto emitMesh = [&](std::vector<DrawBatch>& out, const DrawItem& item, bool pointLit) {
         const bool same = !out.empty() && out.back().kind == BatchKind::Mesh &&
                           out.back().material == item.material && out.back().mesh == item.mesh &&
                           out.back().subMesh == item.subMesh;
@@ -157,6 +173,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
             out.push_back(batch);
         }
         instances.push_back(item.world);
+        out.back().pointLit = out.back().pointLit || pointLit;
         ++out.back().count;
         ++stats.instances;
         stats.triangles += static_cast<int>(item.mesh->triangles(item.subMesh).size() / 3);
@@ -164,7 +181,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
     groupDepth_.clear();
     for (const Visible& v : opaque_) {
         const size_t before = pass.opaque.size();
-        emitMesh(pass.opaque, frame.items[v.item]);
+        emitMesh(pass.opaque, frame.items[v.item], v.pointLit);
         if (pass.opaque.size() != before) {
             groupDepth_.push_back({v.queue, v.depth, static_cast<uint32_t>(before)});
         }
@@ -190,7 +207,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
     for (const Visible& v : transparent_) {
         switch (v.kind) {
         case kMeshItem:
-            emitMesh(pass.transparent, frame.items[v.item]);
+            emitMesh(pass.transparent, frame.items[v.item], v.pointLit);
             break;
         case kParticles:
             EmitParticles(frame, frame.particles[v.item], pass);

@@ -36,8 +36,10 @@ struct DrawBatch {
     const Texture* texture = nullptr;   // Screen batches; null is white
     // How it combines with the target.
     BlendMode blend = BlendMode::Opaque;
-    uint32_t first = 0;   // first instance or vertex
-    uint32_t count = 0;   // instances or vertices
+    uint32_t first = 0; // first instance or vertex
+    uint32_t count = 0; // instances or vertices
+    bool pointLit =
+        false; // Mesh batches: an instance lies within a point light's range (lights added per pixel)
     bool clipped = false; // Screen batches: scissor to clip
     Rect clip;            // pixels
 };
@@ -78,6 +80,7 @@ private:
         uint8_t kind;  // 0 mesh item, 1 particle batch, 2 line strip
         int queue;     // render queue
         float depth;   // view depth of the centre, metres
+        bool pointLit; // within the range of one of the frame's point lights
     };
     void PlanCamera(const RenderFrame& frame, const CameraView& view, CameraPass& pass);
     void EmitParticles(const RenderFrame& frame, const ParticleBatch& p, CameraPass& pass);

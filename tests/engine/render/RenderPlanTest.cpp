@@ -80,6 +80,18 @@ TEST_F(PlanTest, OpaqueItemsShareOneCallPerMaterialAndMeshNearestFirst) {
     EXPECT_EQ(backend.stats().cameras, 2);
 }
 
+TEST_F(PlanTest, OnlySurfacesWithinAPointLightsRangeAreLitPerPixel) {
+    // The light at z 10 reaches 3 m: the box at 12 (its near face at 11.5) is inside, the one at 20 is not.
+    frame.pointLights.push_back({{0, 0, 10}, 3, Color::White(), 1});
+    frame.items = {At(box, lit, {0, 0, 12}), At(box, other, {0, 0, 20})};
+    backend.Render(frame);
+    const CameraPass& pass = backend.plan().cameras[0];
+    ASSERT_EQ(pass.opaque.size(), 2u);
+    EXPECT_EQ(pass.opaque[0].material, &lit);
+    EXPECT_TRUE(pass.opaque[0].pointLit);
+    EXPECT_FALSE(pass.opaque[1].pointLit);
+}
+
 TEST_F(PlanTest, TransparentSurfacesFollowOpaqueOnesFarthestFirst) {
     frame.items = {At(box, glass, {0, 0, 5}), At(box, lit, {0, 0, 30}), At(box, glass, {0, 0, 15}),
                    At(box, glass, {0, 0, 10})};
