@@ -38,10 +38,12 @@ namespace {
 
 using namespace engine;
 
-constexpr int kIconWidth = 240;  // pixels, the main-bar button's 3:2 shape
-constexpr int kIconHeight = 160; // pixels
-constexpr int kIconColumns = 4;  // icons per row of the atlas
-constexpr int kMapSize = 1024;   // minimap picture edge, pixels
+constexpr int kIconWidth = 240;     // pixels, the main-bar button's 3:2 shape
+constexpr int kIconHeight = 160;    // pixels
+constexpr int kIconColumns = 4;     // icons per row of the atlas
+constexpr int kMapSize = 1024;      // minimap picture edge, pixels
+constexpr int kLoadingWidth = 1024; // loading picture, pixels (16:9; drawn over 1280 x 720 UI units)
+constexpr int kLoadingHeight = 576;
 
 // A world that draws into an offscreen target of the given size, with a sun and soft ambient light.
 struct Stage {
@@ -186,21 +188,15 @@ bool RenderIcons(const std::string& assets) {
     return WriteText(folder + "MainBar.atlas.json", json);
 }
 
-bool RenderMap(const std::string& assets, int seed) {
-    std::string error;
-    Stage stage(kMapSize, kMapSize, error);
-    if (!stage.gl) {
-        Log::Error("rotor_content: " + error);
-        return false;
-    }
-    // The main scene's helipads, so that the city clears the same ground around them as in the game: the
-    // scene file is built asleep into a scene of its own (nothing in it wakes or resolves), the pads are
-    // copied out and the rest is unloaded.
+// The city of a seed with the main scene's helipads in place, so that it clears the same ground around them
+// as in the game: the scene file is built asleep into a scene of its own (nothing in it wakes or resolves),
+// the pads are copied out and the rest is unloaded. Null when the scene file cannot be read.
+game::CityGenerator* BuildCity(Stage& stage, const std::string& assets, int seed) {
     Scene& mainScene = stage.world.CreateScene("Main");
     {
         SceneBuilder main(stage.world, &mainScene);
         if (!main.ReadFile(assets + "/Scenes/Main.json")) {
-            return false;
+            return nullptr;
         }
         main.Build();
         std::function<void(const Transform&)> copyPads = [&](const Transform& t) {
@@ -222,6 +218,20 @@ bool RenderMap(const std::string& assets, int seed) {
     auto* city = gen->AddComponent<game::CityGenerator>();
     city->seed = seed;
     gen->SetActive(true);
+    return city;
+}
+
+bool RenderMap(const std::string& assets, int seed) {
+    std::string error;
+    Stage stage(kMapSize, kMapSize, error);
+    if (!stage.gl) {
+        Log::Error("rotor_content: " + error);
+        return false;
+    }
+    game::CityGenerator* city = BuildCity(stage, assets, seed);
+    if (!city) {
+        return false;
+    }
     const float half = city->citySize * 0.5f;
     Camera* cam = stage.MakeCamera({0, 3000, 0}, Quat::Euler(90, 0, 0), Color{0.35f, 0.5f, 0.3f, 1});
     cam->orthographic = true;
@@ -230,6 +240,45 @@ bool RenderMap(const std::string& assets, int seed) {
     cam->farClipPlane = 4000;
     const Image map = stage.Draw();
     if (!WritePng(assets + "/Resources/World/CityMap.png", map, error)) {
+        Log::Error("rotor_content: " + error);
+        return false;
+    }
+    return true;
+}
+
+// The loading screen's picture: a Bell 206 over the downtown plaza with the city behind it in the haze.
+bool RenderLoadingPicture(const std::string& assets, int seed) {
+    std::string error;
+    Stage stage(kLoadingWidth, kLoadingHeight, error);
+    if (!stage.gl) {
+        Log::Error("rotor_content: " + error);
+        return false;
+    }
+    if (!BuildCity(stage, assets, seed)) {
+        return false;
+    }
+    Object* model = Resources::LoadTemplate("Helicopter/Hangar/BELL206", &error);
+    if (!model) {
+        Log::Error("rotor_content: " + error);
+        return false;
+    }
+    // The camera hangs above the plaza looking down a street; the helicopter crosses the view close to it,
+    // left of centre, its nose to the right and a little towards the camera, banking into a turn.
+    const Vec3 eye{48.5f, 88, 88.5f};
+    const Quat look = Quat::Euler(10, 152, 0);
+    stage.world.Instantiate(*model, eye + look * Vec3{-3.2f, -1.6f, 15}, Quat::Euler(-3, 262, -9));
+    const Color haze{0.62f, 0.72f, 0.84f, 1};
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = haze;
+    RenderSettings::fogStartDistance = 200;
+    RenderSettings::fogEndDistance = 1800;
+    Camera* cam = stage.MakeCamera(eye, look, haze);
+    cam->fieldOfView = 50;
+    cam->nearClipPlane = 0.5f;
+    cam->farClipPlane = 3000;
+    const Image picture = stage.Draw();
+    const std::string folder = assets + "/Resources/UI/";
+    if (!WritePng(folder + "LoadingPicture.png", picture, error)) {
         Log::Error("rotor_content: " + error);
         return false;
     }
@@ -253,6 +302,6 @@ int main(int argc, char** argv) {
         }
     }
     Application::SetAssetsPath(assets);
-    const bool ok = RenderIcons(assets) && RenderMap(assets, seed);
+    const bool ok = RenderIcons(assets) && RenderMap(assets, seed) && RenderLoadingPicture(assets, seed);
     return ok ? 0 : 1;
 }
