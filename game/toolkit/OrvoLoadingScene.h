@@ -32,10 +32,9 @@ public:
     static constexpr int AUTOMATIC_QUALITY = 6; // the quality level that asks for an automatic choice
     static constexpr float START_DELAY = 0.35f; // wall-clock seconds the screen shows before the load starts
 
-    engine::Ref<engine::UiLabel> percentage; // the load progress, "0%" to "100%"
-    engine::Ref<engine::UiImage> imageBar;   // the progress bar, filled 0 to 1
-    engine::Ref<engine::UiImage>
-        featuredGame; // a picture of another game of the maker, hidden unless asked for
+    engine::Ref<engine::UiLabel> percentage;     // the load progress, "0%" to "100%"
+    engine::Ref<engine::UiImage> imageBar;       // the progress bar, filled 0 to 1
+    engine::Ref<engine::UiImage> featuredGame;   // another game of the maker, pictured; hidden unless asked
     static inline std::string nextSceneName;     // the scene to load next; empty for the main scene
     static inline bool showFeaturedGame = false; // the featured-game picture is shown
     engine::Ref<engine::UiLabel> versionText; // "V" + version + " (" + build number + ") Q" + quality level
