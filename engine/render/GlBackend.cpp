@@ -840,6 +840,15 @@ void GlBackend::Render(const RenderFrame& frame) {
     glBindVertexArray(0);
 }
 
+bool GlBackend::Holds(const Mesh& mesh) const {
+    const auto it = impl_->meshes.find(mesh.id());
+    return it != impl_->meshes.end() && it->second.valid && it->second.version == mesh.version();
+}
+
+bool GlBackend::Upload(const Mesh& mesh) {
+    return impl_->EnsureMesh(mesh) != nullptr;
+}
+
 Image GlBackend::ReadPixels() {
     Image image(impl_->width, impl_->height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

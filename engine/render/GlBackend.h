@@ -28,6 +28,10 @@ public:
     const char* name() const override { return "opengl"; }
     // Reads the bound framebuffer at the size of the last frame.
     Image ReadPixels() override;
+    // Whether the mesh as it is now has been uploaded.
+    bool Holds(const Mesh& mesh) const override;
+    // Uploads the mesh into the current context.
+    bool Upload(const Mesh& mesh) override;
 
     // Mesh and texture uploads since creation (a static scene uploads once).
     int uploadCount() const;

@@ -15,6 +15,7 @@ void AddQuad(std::vector<uint32_t>& out, uint32_t bottomLeft, uint32_t topLeft, 
 } // namespace
 
 void Mesh::SetVertices(std::vector<Vec3> vertices) {
+    released_ = false;
     vertices_ = std::move(vertices);
     RecalculateBounds();
     Touch();
@@ -36,6 +37,7 @@ void Mesh::SetUV(std::vector<Vec2> uv) {
 }
 
 void Mesh::SetSubMeshCount(int count) {
+    released_ = false;
     subMeshes_.resize(static_cast<size_t>(std::max(count, 0)));
     Touch();
 }
@@ -44,6 +46,7 @@ void Mesh::SetTriangles(std::vector<uint32_t> indices, int subMesh) {
     if (subMesh < 0) {
         return;
     }
+    released_ = false;
     if (subMesh >= subMeshCount()) {
         subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
     }
@@ -56,7 +59,39 @@ const std::vector<uint32_t>& Mesh::triangles(int subMesh) const {
     return subMesh >= 0 && subMesh < subMeshCount() ? subMeshes_[static_cast<size_t>(subMesh)] : kEmpty;
 }
 
+int Mesh::indexCount(int subMesh) const {
+    if (subMesh < 0 || subMesh >= subMeshCount()) {
+        return 0;
+    }
+    return released_ ? releasedIndexCounts_[static_cast<size_t>(subMesh)]
+                     : static_cast<int>(subMeshes_[static_cast<size_t>(subMesh)].size());
+}
+
+void Mesh::ReleaseCpuCopy() {
+    if (readable_ || released_) {
+        return;
+    }
+    releasedVertices_ = static_cast<int>(vertices_.size());
+    releasedIndexCounts_.clear();
+    for (std::vector<uint32_t>& s : subMeshes_) {
+        releasedIndexCounts_.push_back(static_cast<int>(s.size()));
+        std::vector<uint32_t>().swap(s);
+    }
+    std::vector<Vec3>().swap(vertices_);
+    std::vector<Vec3>().swap(normals_);
+    std::vector<Color>().swap(colors_);
+    std::vector<Vec2>().swap(uv_);
+    released_ = true;
+}
+
 int Mesh::indexCount() const {
+    if (released_) {
+        int n = 0;
+        for (int c : releasedIndexCounts_) {
+            n += c;
+        }
+        return n;
+    }
     size_t n = 0;
     for (const auto& s : subMeshes_) {
         n += s.size();
@@ -102,6 +137,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::Clear() {
+    released_ = false;
     vertices_.clear();
     normals_.clear();
     colors_.clear();

@@ -39,7 +39,7 @@ public:
     // Texture coordinates, one per vertex or none.
     const std::vector<Vec2>& uv() const { return uv_; }
     // Number of vertices.
-    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    int vertexCount() const { return released_ ? releasedVertices_ : static_cast<int>(vertices_.size()); }
 
     // Positions in metres; the bounds follow.
     void SetVertices(std::vector<Vec3> vertices);
@@ -60,10 +60,23 @@ public:
     const std::vector<uint32_t>& triangles(int subMesh = 0) const;
     // Indices over all sub-meshes.
     int indexCount() const;
+    // Indices of one sub-mesh; 0 when there is no such sub-mesh.
+    int indexCount(int subMesh) const;
     // 16 bits up to 65536 vertices, 32 beyond.
     IndexFormat indexFormat() const {
-        return vertices_.size() <= 65536 ? IndexFormat::UInt16 : IndexFormat::UInt32;
+        return vertexCount() <= 65536 ? IndexFormat::UInt16 : IndexFormat::UInt32;
     }
+
+    // Whether the lists stay in memory once a drawing backend holds its own copy of the mesh. Geometry that
+    // nothing reads back (the city's merged tiles) is marked not readable: the render system then frees the
+    // lists after the upload, keeping the counts and bounds. Setting vertices or triangles again fills the
+    // mesh anew; it is then drawn once all its lists are set again.
+    bool isReadable() const { return readable_; }
+    void MarkNoLongerReadable() { readable_ = false; }
+    // True once the lists were freed.
+    bool released() const { return released_; }
+    // Frees the lists of a mesh that is not readable; nothing for a readable one.
+    void ReleaseCpuCopy();
 
     // Box around every vertex, metres in mesh space.
     const Bounds& bounds() const { return bounds_; }
@@ -103,6 +116,10 @@ private:
     std::vector<Vec2> uv_;
     std::vector<std::vector<uint32_t>> subMeshes_ = std::vector<std::vector<uint32_t>>(1);
     Bounds bounds_;
+    bool readable_ = true;
+    bool released_ = false;
+    int releasedVertices_ = 0;             // vertex count when the lists were freed
+    std::vector<int> releasedIndexCounts_; // index count of each sub-mesh when the lists were freed
 };
 
 } // namespace engine

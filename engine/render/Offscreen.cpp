@@ -65,6 +65,10 @@ void OffscreenRenderer::FreeTarget() {
     }
 }
 
+bool OffscreenRenderer::Upload(const Mesh& mesh) {
+    return context_->MakeCurrent() && backend_->Upload(mesh);
+}
+
 void OffscreenRenderer::Render(const RenderFrame& frame) {
     if (!context_->MakeCurrent()) {
         Log::Error("render: offscreen GL context cannot be made current; frame skipped");

@@ -28,6 +28,9 @@ public:
     const RenderStats& stats() const override { return backend_->stats(); }
     // "opengl offscreen".
     const char* name() const override { return "opengl offscreen"; }
+    bool Holds(const Mesh& mesh) const override { return backend_->Holds(mesh); }
+    // Uploads the mesh into the offscreen context.
+    bool Upload(const Mesh& mesh) override;
     // The last frame's pixels, bottom row first, opaque.
     Image ReadPixels() override;
     // Waits until the GPU has finished every command given so far (for timing).

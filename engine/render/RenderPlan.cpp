@@ -87,7 +87,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
     transparent_.clear();
     for (size_t i = 0; i < frame.items.size(); ++i) {
         const DrawItem& item = frame.items[i];
-        if (item.mesh == nullptr || item.material == nullptr || item.mesh->triangles(item.subMesh).empty()) {
+        if (item.mesh == nullptr || item.material == nullptr || item.mesh->indexCount(item.subMesh) == 0) {
             continue;
         }
         const Bounds wb = item.mesh->bounds().Transformed(item.world);
@@ -176,7 +176,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
         out.back().pointLit = out.back().pointLit || pointLit;
         ++out.back().count;
         ++stats.instances;
-        stats.triangles += static_cast<int>(item.mesh->triangles(item.subMesh).size() / 3);
+        stats.triangles += item.mesh->indexCount(item.subMesh) / 3;
     };
     groupDepth_.clear();
     for (const Visible& v : opaque_) {

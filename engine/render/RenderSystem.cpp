@@ -15,6 +15,9 @@
 #include "engine/render/TextMesh.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 
 namespace engine {
@@ -213,7 +216,28 @@ void RenderSystem::UpdateStaticBatches() {
     staticBatches_ = batcher.Build();
 }
 
+void RenderSystem::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    // Freed mesh lists are many mid-sized blocks the allocator would otherwise keep for later use.
+    malloc_trim(0);
+#endif
+}
+
+void RenderSystem::FreeUploadedCopy(MeshRenderer& renderer) {
+    // Pictures taken offscreen need the lists to upload into their own context. Meshes out of view are
+    // uploaded now too, so that their lists go and no later frame pays for the upload.
+    const Mesh& mesh = *renderer.drawnMesh();
+    if (offscreen_ || !(backend_->Holds(mesh) || backend_->Upload(mesh))) {
+        return;
+    }
+    if (MeshFilter* filter = renderer.GetComponent<MeshFilter>(); filter && filter->sharedMesh) {
+        filter->sharedMesh->ReleaseCpuCopy();
+        freedThisFrame_ = true;
+    }
+}
+
 void RenderSystem::CollectRenderers() {
+    freedThisFrame_ = false;
     UpdateStaticBatches();
     for (const StaticBatcher::Batch& b : staticBatches_) {
         frame_.items.push_back({b.mesh.get(), 0, b.material, Matrix4::Identity(), b.layer});
@@ -226,6 +250,9 @@ void RenderSystem::CollectRenderers() {
         if (mesh == nullptr) {
             continue;
         }
+        if (!mesh->isReadable() && !mesh->released()) {
+            FreeUploadedCopy(*r);
+        }
         const Matrix4& world = r->transform().localToWorldMatrix();
         const int layer = r->gameObject().layer();
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
@@ -233,6 +260,9 @@ void RenderSystem::CollectRenderers() {
                 frame_.items.push_back({mesh, s, m, world, layer});
             }
         }
+    }
+    if (freedThisFrame_) {
+        ReturnFreedMemory();
     }
 }
 

@@ -86,6 +86,10 @@ private:
     void UpdateStaticBatches();
     void CollectLights(Vec3 reference, DirectionalLight& sun);
     void CollectRenderers();
+    // Frees the lists of a renderer's mesh that is not readable once the backend holds its copy.
+    void FreeUploadedCopy(MeshRenderer& renderer);
+    // Hands memory freed this frame back to the system.
+    static void ReturnFreedMemory();
     void CollectEffects();
 
     World& world_;
@@ -100,6 +104,7 @@ private:
     int nextUiSource_ = 1;
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<OffscreenRenderer> offscreen_;
+    bool freedThisFrame_ = false;      // mesh lists were freed while collecting this frame
     std::shared_ptr<Texture> softDot_; // round soft sprite for particles and flares without one
     std::shared_ptr<Material> defaultParticleMaterial_; // alpha-blended soft dots
 };

@@ -149,7 +149,10 @@ void CityGenerator::BuildTiles(Object& parent) {
             const std::string partName = std::string(name) + "_" + kSurfaceNames[s];
             triangles_ += buffer.triangleCount();
             Object* part = world().CreateObject(partName, &tile->transform());
-            part->AddComponent<engine::MeshFilter>()->sharedMesh = buffer.TakeMesh(partName);
+            std::shared_ptr<engine::Mesh> mesh = buffer.TakeMesh(partName);
+            // Nothing reads the tiles back: once drawn, only the backend keeps them.
+            mesh->MarkNoLongerReadable();
+            part->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
             part->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(materials[static_cast<size_t>(s)]);
             ++meshes_;
         }

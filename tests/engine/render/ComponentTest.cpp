@@ -166,6 +166,46 @@ TEST_F(RenderScene, OnlyLiveRenderersOnVisibleLayersAreDrawn) {
     EXPECT_EQ(stats.drawCalls, 1);
 }
 
+namespace {
+// A backend that holds every mesh it is given, as a GPU backend does once it has uploaded them.
+class HoldingBackend final : public RenderBackend {
+public:
+    void Render(const RenderFrame& frame) override { inner_.Render(frame); }
+    const RenderStats& stats() const override { return inner_.stats(); }
+    const char* name() const override { return "holding"; }
+    bool Holds(const Mesh&) const override { return true; }
+
+private:
+    NullBackend inner_;
+};
+} // namespace
+
+TEST_F(RenderScene, AMeshNoLongerReadableIsFreedOnceHeldAndStillDrawnWithItsCounts) {
+    MakeCamera("cam");
+    box->MarkNoLongerReadable();
+    MakeBox({0, 0, 0});
+    auto readable = std::make_shared<Mesh>(Mesh::Box());
+    MakeBox({1, 0, 0})->GetComponent<MeshFilter>()->sharedMesh = readable;
+    EXPECT_EQ(Frame().triangles, 24) << "the null backend holds nothing";
+    EXPECT_FALSE(box->released());
+
+    system().SetBackend(std::make_unique<HoldingBackend>());
+    Frame();
+    const RenderStats& stats = Frame();
+    EXPECT_TRUE(box->released());
+    EXPECT_TRUE(box->vertices().empty());
+    EXPECT_EQ(box->vertexCount(), 24);
+    EXPECT_EQ(box->indexCount(0), 36);
+    EXPECT_NEAR(box->bounds().size().x, 1, 1e-6f);
+    EXPECT_EQ(stats.instances, 2);
+    EXPECT_EQ(stats.triangles, 24);
+    EXPECT_FALSE(readable->released());
+    EXPECT_EQ(readable->vertices().size(), 24u);
+
+    box->SetVertices(Mesh::Box().vertices());
+    EXPECT_FALSE(box->released()) << "filled anew";
+}
+
 TEST_F(RenderScene, MaterialGivesARendererItsOwnCopy) {
     MeshRenderer* a = MakeBox({0, 0, 0});
     MeshRenderer* b = MakeBox({1, 0, 0});
