@@ -1,7 +1,7 @@
 #pragma once
-// The hangar's list of aircraft, one entry per aircraft in the main bar. For now the list holds the one
-// aircraft that has a template, "Bell47"; reading the aircraft list file, the lookup by identifier and the
-// hangar models come with the hangar.
+// The hangar's list of aircraft, one entry per aircraft of the catalogue's aircraft list, in main-bar order,
+// with the lookup by identifier that finds each aircraft's hangar display model (the scene object named with
+// the identifier in upper case) the first time it is asked for.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -26,8 +26,17 @@ public:
     std::vector<TerminalAircraft> listOfTerminalAircraft; // every aircraft of the hangar, in list order
     TerminalAircraft currentTerminalAircraft;             // the entry matched by the last lookup
 
-    // Builds listOfTerminalAircraft.
+    // Builds listOfTerminalAircraft from the catalogue's aircraft list.
     void LoadAircrafts();
+    // The entry whose identifier matches prefabName ignoring case and surrounding spaces, its hangar model
+    // looked up if still unknown; the previous match (or an empty entry) when none matches.
+    const TerminalAircraft& GetAircraft(const std::string& prefabName);
+    // The listed spelling of an identifier matched as GetAircraft matches it, or empty when none matches.
+    std::string FindIdentifier(const std::string& prefabName) const;
+
+private:
+    // The menu camera's change of shot; nothing to do here.
+    void OnChangeCamera();
 };
 
 } // namespace game

@@ -16,12 +16,16 @@
 #include "game/common/DevicePlatform.h"
 #include "game/common/Event.h"
 #include "game/common/MissionKeys.h"
+#include "game/flight/AircraftInfo.h"
+#include "game/flow/MenuButtonListener.h"
 #include "game/flow/PauseController.h"
+#include "game/flow/ScreenFade.h"
 #include "game/missions/MissionCreator.h"
 #include "game/missions/MissionEvents.h"
 #include "game/world/AudioCity.h"
 
 #include <charconv>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -31,12 +35,18 @@ namespace {
 
 // Suffix of a main-bar button's object name after the aircraft identifier.
 constexpr std::string_view kButtonSuffix = "_button";
-// The aircraft chosen when none is stored.
-constexpr const char* kDefaultAircraft = "Bell47";
+// Where a parked hangar aircraft waits, world metres: far out of every view.
+constexpr engine::Vec3 kParking{100000, 100000, 100000};
+// The menu camera's sequence of shots around the hangar aircraft.
+constexpr const char* kAircraftSequence = "Aircraft";
+// The child of every helipad where a hangar aircraft stands.
+constexpr const char* kPadStand = "PivotHelipad";
+// Mission indices outside 0..9 are written to the log when the hangar aircraft moves.
+constexpr int kLastPlainMission = 9;
 // The mission whose list row shows its departure time instead of a distance.
 constexpr int kTimedMission = 10;
-// The mission list's factor from metres to the number it shows with "mi".
-constexpr float kMetresToListUnits = 1.6f;
+// Metres in a mile, for the English distance label.
+constexpr double kMetresPerMile = 1609.344;
 // Background sprites of the mission rows, alternating from the first (light).
 constexpr const char* kCellLight = "Mission_Cell_Light";
 constexpr const char* kCellDark = "Mission_Cell_Dark";
@@ -84,9 +94,9 @@ void SetChildText(const engine::Object& parent, const char* child, std::string t
     }
 }
 
-// The distance a mission button shows: for the English language the whole metres times 1.6 in single
-// precision with "mi", else the metres with "m". The eleventh mission (index 10) carries its departure time
-// instead of a distance.
+// The distance a mission button shows: for the English language in miles with one decimal ("Fly 0.5mi"),
+// else the whole metres with "m". The eleventh mission (index 10) carries its departure time instead of a
+// distance.
 std::string FlyText(const Mission& m, int index) {
     if (index == kTimedMission) {
         return "Fly at " + m.hour;
@@ -96,8 +106,9 @@ std::string FlyText(const Mission& m, int index) {
     }
     int metres = 0;
     std::from_chars(m.hour.data(), m.hour.data() + m.hour.size(), metres);
-    const float scaled = static_cast<float>(metres) * kMetresToListUnits;
-    return "Fly " + std::to_string(static_cast<int>(scaled)) + "mi";
+    char miles[32];
+    std::snprintf(miles, sizeof miles, "%.1f", metres / kMetresPerMile);
+    return "Fly " + std::string(miles) + "mi";
 }
 
 std::string WithoutButtonSuffix(std::string name) {
@@ -146,6 +157,7 @@ ROTOR_REFLECT(GameController) {
     ROTOR_METHOD(GetLastSelectedAircraft);
     ROTOR_METHOD(SelectAircraft);
     ROTOR_METHOD(OnFadeScreenAircraft);
+    ROTOR_METHOD(OnMainBarButtonClicked);
     ROTOR_METHOD(FillMissionPanel);
     ROTOR_METHOD(OnButtonMissionClicked);
 }
@@ -349,7 +361,21 @@ void GameController::SetMainBarStartPosition() {
 
 std::string GameController::GetLastSelectedAircraft() {
     std::string stored = engine::Settings::GetString(LAST_SELECTED_AIRCRAFT);
-    return stored.empty() ? kDefaultAircraft : stored;
+    if (stored.empty()) {
+        stored = AircraftInfo::BELL47;
+    }
+    if (!aircraftList || aircraftList->listOfTerminalAircraft.empty()) {
+        return stored;
+    }
+    std::string listed = aircraftList->FindIdentifier(stored);
+    if (!listed.empty()) {
+        return listed;
+    }
+    // An old or hand-edited settings file: the menu would list no missions and could not leave the name.
+    const std::string& first = aircraftList->listOfTerminalAircraft.front().prefabName;
+    engine::Log::Warning("GameController: the stored aircraft \"" + stored +
+                         "\" is not in the aircraft list; choosing \"" + first + "\"");
+    return first;
 }
 
 void GameController::SaveSelectedAircraft(const std::string& id) {
@@ -361,16 +387,38 @@ void GameController::SelectAircraft(const std::string& id) {
     if (!aircraftList) {
         return;
     }
+    DisablePreviousTerminalAircraft();
     SaveSelectedAircraft(id);
+    SetActive(labelWeaponIncluded, id == AircraftInfo::APACHE);
+    SetActive(labelFaster, id == AircraftInfo::UFOA51);
     FillMissionPanel(id);
+    SetActive(buttonFlyNow, true);
+    previousTerminalAircraft = aircraftList->GetAircraft(id);
+    if (lableAircraftName && missionCreator) {
+        const engine::Object* shown = previousTerminalAircraft.aircraft.Get();
+        lableAircraftName->text =
+            missionCreator->GetAircraftName(shown ? shown->name() : previousTerminalAircraft.prefabName);
+    }
+    if (cameraAnimationPlayer) {
+        cameraAnimationPlayer->StartCameraAnimation(kAircraftSequence);
+    }
+    ChangeHelipad(previousTerminalAircraft);
 }
 
-void GameController::PrepareToSelectAircraft(const std::string& prefabName, bool /*firstTime*/) {
+void GameController::PrepareToSelectAircraft(const std::string& prefabName, bool firstTime) {
     if (onetime && prefabName != nextPrefabName) {
         StartCoroutine(ContainerAnim());
     }
     nextPrefabName = prefabName;
-    OnFadeScreenAircraft();
+    if (!ScreenFade::instance) {
+        // Without the overlay no fade would ever reach white and call back.
+        OnFadeScreenAircraft();
+    } else if (firstTime) {
+        ScreenFade::FadeOut(&gameObject(), "OnFadeScreenAircraft", 0.005f);
+    } else {
+        ScreenFade::SetDepth(9);
+        ScreenFade::Fade(&gameObject(), "OnFadeScreenAircraft", 0.05f);
+    }
 }
 
 void GameController::OnFadeScreenAircraft() {
@@ -385,10 +433,41 @@ void GameController::DisablePreviousTerminalAircraft() {
     if (aircraftMenu) {
         shown->transform().SetParent(&aircraftMenu->transform());
     }
-    shown->transform().SetPosition({100000, 100000, 100000});
+    shown->transform().SetPosition(kParking);
 }
 
-engine::Object* GameController::SetupButton(const std::string& buttonName, ButtonType /*buttonType*/) {
+void GameController::ChangeHelipad(const TerminalAircraft& terminal) {
+    const int k = engine::Settings::GetInt(MISSION_INDEX);
+    if (k < 0 || k > kLastPlainMission) {
+        engine::Log::Info(std::to_string(k));
+    }
+    if (k < 0 || k >= static_cast<int>(arrayOfMissions.size())) {
+        engine::Log::Error("GameController: mission " + std::to_string(k) + " is not in the list of " +
+                           std::to_string(arrayOfMissions.size()) + "; the hangar aircraft stays where it is");
+        return;
+    }
+    const std::string& padName = arrayOfMissions[static_cast<size_t>(k)].aeroportoInicial;
+    engine::Object* pad = world().Find(padName);
+    engine::Transform* stand = pad ? pad->transform().Find(kPadStand) : nullptr;
+    if (!stand) {
+        engine::Log::Error("GameController: no helipad \"" + padName + "\" with a " + kPadStand +
+                           " to show the hangar aircraft on");
+        return;
+    }
+    if (cameraAnimatorPivot) {
+        engine::Transform& pivot = cameraAnimatorPivot->transform();
+        pivot.SetParent(&pad->transform(), false);
+        pivot.SetLocalPosition(engine::Vec3::Zero());
+        pivot.SetLocalRotation(engine::Quat::Identity());
+    }
+    if (engine::Object* shown = terminal.aircraft.Get()) {
+        shown->transform().SetParent(stand, false);
+        shown->transform().SetLocalPosition(engine::Vec3::Zero());
+        shown->transform().SetLocalRotation(engine::Quat::Identity());
+    }
+}
+
+engine::Object* GameController::SetupButton(const std::string& buttonName, ButtonType buttonType) {
     if (!prefabMainBarButton) {
         return nullptr;
     }
@@ -398,11 +477,39 @@ engine::Object* GameController::SetupButton(const std::string& buttonName, Butto
     if (auto* sprite = button->GetComponent<engine::UiSprite>()) {
         sprite->spriteName = ICON_PREFIX + buttonName;
     }
+    auto* listener = button->GetComponent<MenuButtonListener>();
+    if (!listener) {
+        listener = button->AddComponent<MenuButtonListener>();
+    }
+    listener->target = &gameObject();
+    listener->functionTarget = "OnMainBarButtonClicked";
+    listener->buttonType = buttonType;
     if (mainBarGrid) {
         button->transform().SetParent(&mainBarGrid->transform());
     }
     button->transform().SetLocalScale(engine::Vec3::One());
     return button;
+}
+
+void GameController::OnMainBarButtonClicked(engine::Object* sender) {
+    if (!sender) {
+        engine::Log::Error("GameController: OnMainBarButtonClicked needs the clicked button");
+        return;
+    }
+    const std::string id = WithoutButtonSuffix(sender->name());
+    if (lastSelectedOverlay) {
+        lastSelectedOverlay->SetEnabled(false);
+    }
+    if (auto* overlay = ChildComponent<engine::UiSprite>(*sender, SELECTED_OVERLAY)) {
+        overlay->SetEnabled(true);
+        lastSelectedOverlay = overlay;
+    }
+    auto* listener = sender->GetComponent<MenuButtonListener>();
+    if (listener && listener->buttonType == ButtonType::aircraft) {
+        SelectAircraft(id);
+        PrepareToSelectAircraft(id, false);
+        SaveSelectedAircraft(id);
+    }
 }
 
 void GameController::FillMissionPanel(const std::string& id) {
@@ -493,13 +600,16 @@ void GameController::OnButtonMissionClicked(engine::Object* sender) {
         return;
     }
     engine::Settings::SetInt(MISSION_INDEX, *index);
-    if (!missionsGrid) {
-        return;
-    }
-    for (engine::Transform* child : missionsGrid->transform().children()) {
-        if (auto* selected = ChildComponent<engine::UiSprite>(child->gameObject(), MISSION_SELECTION_MARK)) {
-            selected->SetEnabled(child->gameObject().name() == clicked);
+    if (missionsGrid) {
+        for (engine::Transform* child : missionsGrid->transform().children()) {
+            if (auto* selected =
+                    ChildComponent<engine::UiSprite>(child->gameObject(), MISSION_SELECTION_MARK)) {
+                selected->SetEnabled(child->gameObject().name() == clicked);
+            }
         }
+    }
+    if (aircraftList) {
+        ChangeHelipad(aircraftList->GetAircraft(engine::Settings::GetString(LAST_SELECTED_AIRCRAFT)));
     }
 }
 

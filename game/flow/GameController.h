@@ -99,24 +99,31 @@ public:
     // Logs "PRESSED QUIT" and ends the application: the Quit button's action.
     void OnButtonQuitClicked();
 
-    // The stored aircraft identifier, or "Bell47" when none is stored.
+    // The stored aircraft identifier, or "Bell47" when none is stored; in the listed spelling, and the first
+    // aircraft of the list (with a warning) when the stored one is not listed.
     std::string GetLastSelectedAircraft();
     // Stores the aircraft choice (not flushed to disk here).
     void SaveSelectedAircraft(const std::string& id);
-    // Puts an aircraft on display with its missions. For now it stores the choice and lists its missions.
+    // Puts an aircraft on display: stores the choice, shows its labels and missions, starts the menu
+    // camera's shots and stands it on the selected mission's start helipad.
     void SelectAircraft(const std::string& id);
-    // Runs the selection effects and selects the aircraft (at once for now: the white selection fade comes
-    // with the hangar).
+    // Selects an aircraft behind the white selection fade (first time: white at once, clearing slowly);
+    // slides the info container when another aircraft than the prepared one is picked.
     void PrepareToSelectAircraft(const std::string& prefabName, bool firstTime);
-    // Selects nextPrefabName when the selection fade is fully white.
+    // Selects nextPrefabName: the selection fade's message at full white.
     void OnFadeScreenAircraft();
     // Parks the hangar aircraft on display out of sight under aircraftMenu.
     void DisablePreviousTerminalAircraft();
+    // Stands the hangar aircraft of an entry and the menu camera's pivot on the selected mission's start
+    // helipad.
+    void ChangeHelipad(const TerminalAircraft& terminal);
     // Creates one main-bar button named buttonName + "_button" under mainBarGrid, showing "icon_" +
-    // buttonName.
+    // buttonName, its listener pointed at OnMainBarButtonClicked.
     engine::Object* SetupButton(const std::string& buttonName, ButtonType buttonType);
-    // Selects the mission of a mission button (named identifier + "_" + index): stores its index and moves
-    // the selection mark to it. The mission buttons' action.
+    // A main-bar click: lights the button's selection overlay and selects its aircraft.
+    void OnMainBarButtonClicked(engine::Object* sender);
+    // Selects the mission of a mission button (named identifier + "_" + index): stores its index, moves the
+    // selection mark to it and the hangar aircraft to its start helipad. The mission buttons' action.
     void OnButtonMissionClicked(engine::Object* sender);
 
     // Engine hooks: creation and start.
