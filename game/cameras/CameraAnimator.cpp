@@ -27,9 +27,7 @@ ROTOR_REFLECT(CameraAnimator) {
 
 void CameraAnimator::Awake() {
     instance = this;
-}
-
-void CameraAnimator::Start() {
+    // The helpers are in place before any component's start can ask for the first shot.
     if (!cameraToAnimate) {
         engine::Log::Error("CameraAnimator on \"" + name() + "\": cameraToAnimate is not set");
         return;

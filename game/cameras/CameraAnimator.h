@@ -1,6 +1,6 @@
 #pragma once
-// The scene's one list of menu camera sequences and the camera they animate. When it starts it gives the
-// camera the two helpers the shots drive: an aimer and a slider, both off.
+// The scene's one list of menu camera sequences and the camera they animate. At creation it gives the camera
+// the two helpers the shots drive: an aimer and a slider, both off.
 
 #include "engine/core/Component.h"
 #include "engine/render/Camera.h"
@@ -24,9 +24,8 @@ public:
     // Makes every sequence run its shots hidden from now on.
     static void HideAllCameraFromView();
 
-    // Engine hooks: creation and start.
+    // Engine hook: creation.
     void Awake();
-    void Start();
 };
 
 } // namespace game

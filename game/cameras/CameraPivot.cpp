@@ -22,7 +22,6 @@ bool Slides(AnimationType type) {
            type == AnimationType::linear_move_look_at_global;
 }
 
-
 } // namespace
 
 ROTOR_REFLECT_STRUCT(CameraPivot) {

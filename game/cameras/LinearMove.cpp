@@ -13,8 +13,9 @@ ROTOR_REFLECT(LinearMove) {
 void LinearMove::FixedUpdate() {
     engine::Transform& t = transform();
     const float step = engine::Time::fixedDeltaTime();
-    const std::pair<float, engine::Vec3> axes[] = {
-        {linearSpeed.z, engine::Vec3::Forward()}, {linearSpeed.y, engine::Vec3::Up()}, {linearSpeed.x, engine::Vec3::Right()}};
+    const std::pair<float, engine::Vec3> axes[] = {{linearSpeed.z, engine::Vec3::Forward()},
+                                                   {linearSpeed.y, engine::Vec3::Up()},
+                                                   {linearSpeed.x, engine::Vec3::Right()}};
     for (const auto& [speed, axis] : axes) {
         if (speed == 0) {
             continue;

@@ -14,14 +14,14 @@ namespace game {
 class Sequence {
 public:
     ROTOR_STRUCT(Sequence)
-    std::string sequenceName;                           // name looked up (compared trimmed)
-    bool sequenceStarted = false;                       // started; later start requests are ignored
-    int animationIndex = 0;                             // index of the next shot to consider
+    std::string sequenceName;                            // name looked up (compared trimmed)
+    bool sequenceStarted = false;                        // started; later start requests are ignored
+    int animationIndex = 0;                              // index of the next shot to consider
     engine::Ref<engine::Object> eventChangeCameraTarget; // gets a message each time a shot starts
-    std::string eventChangeCameraTargetFunction;        // name of that message
-    bool hideFromView = false;                          // shots started from now on run hidden
-    std::vector<CameraPivot> listOfCameraPivots;        // the shots, in order
-    int cameraPivot = -1;                               // index of the current shot; -1 before the first
+    std::string eventChangeCameraTargetFunction;         // name of that message
+    bool hideFromView = false;                           // shots started from now on run hidden
+    std::vector<CameraPivot> listOfCameraPivots;         // the shots, in order
+    int cameraPivot = -1;                                // index of the current shot; -1 before the first
 
     // Chooses the next shot that may play, announces it and starts it on the camera; nothing when every
     // shot is marked not to repeat and has played.

@@ -32,7 +32,8 @@ std::vector<std::string> Fields(std::string_view text) {
     text = Trim(text);
     for (size_t start = 0;;) {
         const size_t cut = text.find(';', start);
-        fields.emplace_back(Trim(text.substr(start, cut == std::string_view::npos ? text.npos : cut - start)));
+        fields.emplace_back(
+            Trim(text.substr(start, cut == std::string_view::npos ? text.npos : cut - start)));
         if (cut == std::string_view::npos) {
             return fields;
         }
@@ -113,8 +114,7 @@ void CustomAircraftController::Awake() {
 }
 
 void CustomAircraftController::LoadAircraftListFromResources() {
-    const std::string path =
-        std::string(ROOT_DIRECTORY) + "/" + Without(std::string(AIRCRAFT_LIST), kTxt);
+    const std::string path = std::string(ROOT_DIRECTORY) + "/" + Without(std::string(AIRCRAFT_LIST), kTxt);
     std::shared_ptr<engine::TextAsset> list = engine::Resources::LoadText(path);
     if (!list) {
         engine::Log::Error("Aircraft list not found at: " + path);
@@ -127,8 +127,9 @@ void CustomAircraftController::LoadAircraftListFromResources() {
     }
 }
 
-engine::Routine CustomAircraftController::LoadAircraftListFromStreamingAssets(
-    engine::Ref<engine::Object> callbackTarget, std::string callbackTargetFucntion) {
+engine::Routine
+CustomAircraftController::LoadAircraftListFromStreamingAssets(engine::Ref<engine::Object> callbackTarget,
+                                                              std::string callbackTargetFucntion) {
     rootDirectory = engine::streamingAssetsPath() + "/" + ROOT_DIRECTORY;
     const std::string path = rootDirectory + "/" + AIRCRAFT_LIST;
     engine::Log::Info("textfilePath: " + path);
@@ -191,7 +192,8 @@ engine::Routine CustomAircraftController::LoadTextfileInfoFromStreamingAssets() 
         entry.listOfLabels.clear();
         entry.listOfLiveryIcons.clear();
         entry.listOfLiveryTexture.clear();
-        const std::string fileFolder = "file://" + engine::streamingAssetsPath() + "/" + ROOT_DIRECTORY + "/" + id;
+        const std::string fileFolder =
+            "file://" + engine::streamingAssetsPath() + "/" + ROOT_DIRECTORY + "/" + id;
         for (const LiveryRow& row : ParseLiveryRows(request->text())) {
             entry.listOfLabels.push_back(row.label);
             if (android) {

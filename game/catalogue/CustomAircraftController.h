@@ -22,10 +22,10 @@ namespace game {
 // One flyable aircraft and its liveries; the three livery lists run in parallel, one place per livery.
 struct CustomAircraft {
     ROTOR_STRUCT(CustomAircraft)
-    std::string prefabName;                       // aircraft identifier ("Bell47")
-    bool fromResources = true;                    // listed by the resource aircraft list, not streaming assets
-    std::vector<std::string> listOfLabels;        // livery labels ("Trainer")
-    std::vector<std::string> listOfLiveryIcons;   // icon path per livery (resource path or URL)
+    std::string prefabName;                     // aircraft identifier ("Bell47")
+    bool fromResources = true;                  // listed by the resource aircraft list, not streaming assets
+    std::vector<std::string> listOfLabels;      // livery labels ("Trainer")
+    std::vector<std::string> listOfLiveryIcons; // icon path per livery (resource path or URL)
     std::vector<std::string> listOfLiveryTexture; // texture path per livery (resource path or URL)
 };
 
@@ -46,12 +46,12 @@ std::vector<LiveryRow> ParseLiveryRows(std::string_view text);
 class CustomAircraftController : public engine::Behaviour {
     ROTOR_COMPONENT(CustomAircraftController, engine::Behaviour)
 public:
-    static constexpr const char* ROOT_DIRECTORY = "Helicopter";                 // folder of both files
-    static constexpr const char* AIRCRAFT_LIST = "AircraftList.txt";            // the aircraft list file
-    static constexpr const char* ICONS_FOLDER = "Icons";                        // icons' resource sub-folder
-    static constexpr const char* TEXTFILE_MASK = "AIRCRAFT_NAME-Textures.txt";  // livery file name
-    static constexpr const char* SAVED_TEXTURE = "SAVED_TEXTURE";               // prefix of the stored key
-    static constexpr int TEXTFILE_FIELDS_ROW_COUNT = 3;                         // fields per livery row
+    static constexpr const char* ROOT_DIRECTORY = "Helicopter";                // folder of both files
+    static constexpr const char* AIRCRAFT_LIST = "AircraftList.txt";           // the aircraft list file
+    static constexpr const char* ICONS_FOLDER = "Icons";                       // icons' resource sub-folder
+    static constexpr const char* TEXTFILE_MASK = "AIRCRAFT_NAME-Textures.txt"; // livery file name
+    static constexpr const char* SAVED_TEXTURE = "SAVED_TEXTURE";              // prefix of the stored key
+    static constexpr int TEXTFILE_FIELDS_ROW_COUNT = 3;                        // fields per livery row
 
     static inline engine::Ref<CustomAircraftController> instance; // the one catalogue, set at creation
 

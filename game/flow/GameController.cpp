@@ -441,9 +441,13 @@ void GameController::ChangeHelipad(const TerminalAircraft& terminal) {
     if (k < 0 || k > kLastPlainMission) {
         engine::Log::Info(std::to_string(k));
     }
+    if (!terminal.aircraft && !cameraAnimatorPivot) {
+        return;
+    }
     if (k < 0 || k >= static_cast<int>(arrayOfMissions.size())) {
         engine::Log::Error("GameController: mission " + std::to_string(k) + " is not in the list of " +
-                           std::to_string(arrayOfMissions.size()) + "; the hangar aircraft stays where it is");
+                           std::to_string(arrayOfMissions.size()) +
+                           "; the hangar aircraft stays where it is");
         return;
     }
     const std::string& padName = arrayOfMissions[static_cast<size_t>(k)].aeroportoInicial;

@@ -13,8 +13,8 @@ namespace game {
 class MenuButtonListener : public engine::Behaviour {
     ROTOR_COMPONENT(MenuButtonListener, engine::Behaviour)
 public:
-    engine::Ref<engine::Object> target;      // receiver of the click
-    std::string functionTarget;              // method reached by name
+    engine::Ref<engine::Object> target;           // receiver of the click
+    std::string functionTarget;                   // method reached by name
     ButtonType buttonType = ButtonType::aircraft; // what the button stands for
 
     // The click: the action the button is wired to.

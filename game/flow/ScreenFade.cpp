@@ -51,7 +51,8 @@ void ScreenFade::FullDark() {
     instance->Apply();
 }
 
-void ScreenFade::Fade(engine::Object* eventTarget, const std::string& eventTargetFunction, float alphaVariation) {
+void ScreenFade::Fade(engine::Object* eventTarget, const std::string& eventTargetFunction,
+                      float alphaVariation) {
     if (!instance) {
         return;
     }

@@ -37,10 +37,12 @@ public:
 
     // Fades in from transparent by alphaVariation x speed per draw, delivers eventTargetFunction to
     // eventTarget at full white and fades out; without a target it stays white.
-    static void Fade(engine::Object* eventTarget, const std::string& eventTargetFunction, float alphaVariation);
+    static void Fade(engine::Object* eventTarget, const std::string& eventTargetFunction,
+                     float alphaVariation);
     // Turns fully white, delivers the message to eventTarget at once and fades out by alphaVariation x
     // speed per draw.
-    static void FadeOut(engine::Object* eventTarget, const std::string& eventTargetFunction, float alphaVariation);
+    static void FadeOut(engine::Object* eventTarget, const std::string& eventTargetFunction,
+                        float alphaVariation);
     // Sets the overlay camera's depth.
     static void SetDepth(int depth);
     // Makes the overlay opaque white.

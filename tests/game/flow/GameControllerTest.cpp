@@ -10,13 +10,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/Resources.h"
 #include "engine/data/SceneManager.h"
 #include "engine/data/Settings.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/FadeOverlay.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "game/catalogue/CustomAircraftController.h"
 #include "game/flight/ChopperController.h"
+#include "game/flow/LiveryPicker.h"
 #include "game/flow/PauseController.h"
+#include "game/flow/ScreenFade.h"
 #include "game/missions/MissionCreator.h"
 #include "game/world/AudioCity.h"
 
@@ -90,6 +96,33 @@ protected:
         EXPECT_TRUE(music->loop);
         EXPECT_EQ(engine::Time::timeScale(), 1);
         EXPECT_EQ(world.FindWithTag("Helicopter") != nullptr, flying);
+    }
+
+    // Clicks a button as the UI does: its message, from the button.
+    void Click(const std::string& name) {
+        engine::Object* button = world.Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->GetComponent<engine::UiButtonMessage>()->message.Deliver(*button);
+    }
+    // Clicks an aircraft on the main bar and waits for the selection fade to clear.
+    void Pick(const std::string& id) {
+        Click(id + "_button");
+        Run(1);
+    }
+    // True while the main-bar button of an aircraft has its selection frame lit.
+    bool Lit(const std::string& id) {
+        return world.Find(id + "_button")
+            ->transform()
+            .Find("SpriteSelected")
+            ->gameObject()
+            .GetComponent<engine::UiSprite>()
+            ->enabled();
+    }
+    // The hangar aircraft's helipad: the object whose PivotHelipad it stands on.
+    std::string PadOf(const std::string& hangarName) {
+        const engine::Transform* stand = world.Find(hangarName)->transform().parent();
+        return stand && stand->gameObject().name() == "PivotHelipad" ? stand->parent()->gameObject().name()
+                                                                     : "";
     }
 
     std::filesystem::path dataDir;
@@ -237,6 +270,151 @@ TEST_F(MainScene, FlyNowSpawnsTheStoredAircraftOnTheStartHelipad) {
     engine::Vec3 pad = world.Find("City/Helipad01")->transform().position();
     EXPECT_LT((heli->transform().position() - pad).Length(), 0.1f);
     EXPECT_TRUE(game::ChopperController::isLanded);
+}
+
+// The first start: white at once, the stored (here the default) aircraft selected behind it, clearing in 67
+// draws of the overlay.
+TEST_F(MainScene, TheFirstStartClearsFromWhiteWithBell47OnItsPad) {
+    Load();
+    auto* fade = game::ScreenFade::instance.Get();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->status, game::ScreenFade::Status::fade_out);
+    EXPECT_EQ(PadOf("BELL47"), "Helipad01") << "Bell47 mission 0 starts on the plaza";
+    EXPECT_EQ(controller->cameraAnimatorPivot->transform().parent()->gameObject().name(), "Helipad01");
+    EXPECT_EQ(controller->lableAircraftName->text, "Bell 47");
+    Run(67 * kFrame);
+    EXPECT_EQ(fade->status, game::ScreenFade::Status::idle);
+}
+
+// A pick switches the aircraft at once and again behind the white fade; only another aircraft than the one
+// prepared slides the info container.
+TEST_F(MainScene, PickingThePreparedAircraftFadesWithoutTheSlideAndAnotherSlides) {
+    Load();
+    Run(3);
+    const engine::Vec3 home = controller->Container->transform().position();
+    struct Case {
+        const char* id;
+        bool slides;
+    };
+    for (const Case& c : {Case{"Bell47", false}, Case{"Apache", true}, Case{"Apache", false}}) {
+        Click(std::string(c.id) + "_button");
+        EXPECT_EQ(game::ScreenFade::instance->status, game::ScreenFade::Status::fade_in) << c.id;
+        EXPECT_EQ(controller->nextPrefabName, c.id);
+        float leftmost = home.x;
+        for (int i = 0; i < 30; ++i) {
+            world.Frame(kFrame);
+            leftmost = std::min(leftmost, controller->Container->transform().position().x);
+        }
+        EXPECT_EQ(leftmost < home.x - 1, c.slides) << c.id;
+        EXPECT_EQ(game::ScreenFade::instance->status, game::ScreenFade::Status::idle) << c.id;
+        EXPECT_EQ(engine::Settings::GetString(GameController::LAST_SELECTED_AIRCRAFT), c.id);
+        EXPECT_TRUE(Lit(c.id)) << c.id;
+    }
+    EXPECT_FALSE(Lit("Bell47"));
+}
+
+// Every aircraft of the list can be chosen: its hangar model stands on its first mission's start pad, the
+// other models are parked, its eleven missions are listed and its own label shows.
+TEST_F(MainScene, EveryAircraftOfTheMainBarCanBeChosen) {
+    Load();
+    struct Case {
+        const char* id;
+        const char* hangar; // the display model
+        const char* name;   // the label's text
+        bool weapons, faster;
+    };
+    const Case cases[] = {{"Bell47", "BELL47", "Bell 47", false, false},
+                          {"Bell206", "BELL206", "Bell 206", false, false},
+                          {"Bell407", "BELL407", "Bell 407", false, false},
+                          {"Apache", "APACHE", "Apache", true, false},
+                          {"Dolphin", "DOLPHIN", "Dolphin", false, false},
+                          {"ORVO916", "ORVO916", "ORVO 916", false, false},
+                          {"UFO", "UFO", "UFO", false, true}};
+    EXPECT_EQ(controller->mainBarGrid->transform().childCount(), 7);
+    for (const Case& c : cases) {
+        Pick(c.id);
+        ASSERT_EQ(controller->arrayOfMissions.size(), 11u) << c.id;
+        EXPECT_EQ(PadOf(c.hangar), controller->arrayOfMissions[0].aeroportoInicial) << c.id;
+        EXPECT_EQ(controller->lableAircraftName->text, c.name);
+        EXPECT_EQ(controller->labelWeaponIncluded->activeSelf(), c.weapons) << c.id;
+        EXPECT_EQ(controller->labelFaster->activeSelf(), c.faster) << c.id;
+        int onPads = 0;
+        for (const Case& other : cases) {
+            onPads += PadOf(other.hangar).empty() ? 0 : 1;
+        }
+        EXPECT_EQ(onPads, 1) << "only " << c.hangar << " stands on a pad";
+    }
+}
+
+// The eleventh mission (index 10) is logged when the aircraft moves, and a mission click moves the hangar
+// aircraft and the menu camera to that mission's start pad.
+TEST_F(MainScene, TheSelectedMissionsStartPadCarriesTheAircraftAndTheCamera) {
+    engine::Settings::SetInt(GameController::MISSION_INDEX, 10);
+    engine::LogCapture log;
+    Load();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "10"));
+    EXPECT_EQ(PadOf("BELL47"), controller->arrayOfMissions[10].aeroportoInicial);
+    for (int mission : {3, 0, 7}) {
+        Click("Bell47_" + std::to_string(mission));
+        const std::string& pad = controller->arrayOfMissions[static_cast<size_t>(mission)].aeroportoInicial;
+        EXPECT_EQ(PadOf("BELL47"), pad) << "mission " << mission;
+        EXPECT_EQ(controller->cameraAnimatorPivot->transform().parent()->gameObject().name(), pad);
+    }
+}
+
+// A settings file naming an aircraft that is not listed falls back to the first aircraft of the list.
+TEST_F(MainScene, AStoredAircraftThatNamesNoAircraftFallsBackToTheFirstWithAWarning) {
+    engine::Settings::SetString(GameController::LAST_SELECTED_AIRCRAFT, "Concorde");
+    engine::LogCapture log;
+    Load();
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning,
+                     "the stored aircraft \"Concorde\" is not in the aircraft list; choosing \"Bell47\""));
+    EXPECT_EQ(engine::Settings::GetString(GameController::LAST_SELECTED_AIRCRAFT), "Bell47");
+    EXPECT_EQ(controller->arrayOfMissions.size(), 11u);
+    EXPECT_EQ(PadOf("BELL47"), "Helipad01");
+    Run(1.1f);
+    EXPECT_TRUE(Lit("Bell47"));
+}
+
+// The livery arrows paint the shown aircraft at once; the choice is back after a restart.
+TEST_F(MainScene, ALiveryPickedInTheHangarIsShownAtOnceAndSurvivesARestart) {
+    auto apachePaint = [](engine::World& w) {
+        engine::Transform* body = w.Find("APACHE")->transform().Find("Body");
+        return body->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterials[0]->mainTexture;
+    };
+    const auto desert = [] {
+        return engine::Resources::Load<engine::Texture>("Helicopter/Apache/Apache_Desert");
+    };
+    {
+        engine::World first;
+        engine::SceneManager::LoadScene("Main");
+        first.Frame(kFrame);
+        first.Frame(kFrame);
+        engine::Object* button = first.Find("Apache_button");
+        button->GetComponent<engine::UiButtonMessage>()->message.Deliver(*button);
+        first.Frame(kFrame);
+        auto* picker = first.FindObjectOfType<game::LiveryPicker>();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->labelLivery->text, "Army Olive  1/3");
+        first.Find("MainMenu/Container/LiveryPicker/ButtonNext")
+            ->GetComponent<engine::UiButtonMessage>()
+            ->message.Deliver(*first.Find("MainMenu/Container/LiveryPicker/ButtonNext"));
+        EXPECT_EQ(apachePaint(first), desert()) << "applied at once";
+        EXPECT_EQ(picker->labelLivery->text, "Desert Camo  2/3");
+        EXPECT_NE(picker->iconLivery->texture, nullptr);
+        EXPECT_TRUE(engine::Settings::Save());
+    }
+    engine::Resources::UnloadUnusedAssets();
+    engine::Settings::SetDataDir(dataDir.string()); // forgets the values: they are read from disk again
+    {
+        engine::World second;
+        engine::SceneManager::LoadScene("Main");
+        second.Frame(kFrame);
+        second.Frame(kFrame);
+        EXPECT_EQ(engine::Settings::GetInt("SAVED_TEXTUREApache"), 2);
+        EXPECT_EQ(apachePaint(second), desert()) << "restored when the hangar starts";
+    }
 }
 
 } // namespace

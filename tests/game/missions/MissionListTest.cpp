@@ -21,9 +21,10 @@ protected:
     void SetUp() override {
         MissionFixture::SetUp();
         std::filesystem::create_directories(dir / "Resources" / "UI");
-        std::filesystem::copy_file(std::filesystem::path(ROTOR_ASSETS_DIR) / "Resources" / "UI" /
-                                       "MissionButton.json",
-                                   dir / "Resources" / "UI" / "MissionButton.json");
+        for (const char* file : {"MissionButton.json", "Menu.atlas.json", "Menu.png", "IconOk.png"}) {
+            std::filesystem::copy_file(std::filesystem::path(ROTOR_ASSETS_DIR) / "Resources" / "UI" / file,
+                                       dir / "Resources" / "UI" / file);
+        }
         const char* lang = std::getenv("LC_ALL");
         savedLanguage = lang ? std::optional<std::string>(lang) : std::nullopt;
         setenv("LC_ALL", "pt_BR.UTF-8", 1);
@@ -103,10 +104,11 @@ TEST_F(MissionList, ElevenMissionsGiveElevenNumberedAlternatingRows) {
     EXPECT_EQ(Label(10, "LabelTo"), "Fly at 17:35") << "the eleventh mission shows its departure time";
 }
 
-TEST_F(MissionList, EnglishShowsTheDistanceTimesOnePointSixWithMi) {
+// 500.7 m is 0.31 miles; the 761 m first hop of the shipped series reads "Fly 0.5mi".
+TEST_F(MissionList, EnglishShowsTheDistanceInMilesWithOneDecimal) {
     Controller();
     WriteSeries("Bell47", 1, "Helipad01", "Helipad02");
-    for (const auto& [language, text] : {std::pair{"en_US.UTF-8", "Fly 800mi"}, std::pair{"C", "Fly 800mi"},
+    for (const auto& [language, text] : {std::pair{"en_US.UTF-8", "Fly 0.3mi"}, std::pair{"C", "Fly 0.3mi"},
                                          std::pair{"de_DE.UTF-8", "Fly 500m"}}) {
         setenv("LC_ALL", language, 1);
         Fill("Bell47");
