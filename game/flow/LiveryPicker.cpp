@@ -3,7 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/data/Settings.h"
 #include "game/catalogue/CustomAircraftController.h"
-#include "game/flow/DevicePlatform.h"
+#include "game/common/DevicePlatform.h"
 #include "game/flow/GameController.h"
 
 namespace game {

@@ -19,6 +19,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace game {
 
@@ -296,14 +297,22 @@ void MissionCreator::createMissions() {
                                error.message());
             return;
         }
+        // Routes already in this series, either way round: a series flies each pair of pads once while
+        // there are pairs left.
+        std::set<std::pair<int, int>> routes;
+        const size_t pairs = static_cast<size_t>(pads) * static_cast<size_t>(pads - 1) / 2;
         for (int a = 0; a < kGeneratedMissions; ++a) {
             int hour = random.Range(6, 18);
             int minute = 5 * random.Range(0, 11);
-            int d = random.Range(0, pads);
-            int e = random.Range(0, pads);
-            if (d == e) {
-                e = d == pads - 1 ? 0 : d + 1;
-            }
+            int d = 0;
+            int e = 0;
+            do {
+                d = random.Range(0, pads);
+                e = random.Range(0, pads);
+                if (d == e) {
+                    e = d == pads - 1 ? 0 : d + 1;
+                }
+            } while (!routes.insert(std::minmax(d, e)).second && routes.size() < pairs);
             const fs::path file = root / id / ("Mission_" + TwoDigits(a) + ".txt");
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
             out << "MISSION_TEXT=" << id << " mission\n"

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace {
 
@@ -99,9 +100,13 @@ TEST_F(MainSceneMissions, EveryAircraftHasElevenMissionsBetweenTheNamedHelipads)
           game::AircraftInfo::UFOA51}) {
         EXPECT_FALSE(missions->GetAircraftName(id).empty()) << id;
         float previous = 0;
+        std::set<std::set<std::string>> routes; // each pair of pads, either way round
         for (int i = 0; i < 11; ++i) {
             std::optional<game::Mission> m = MissionCreator::loadMission(id, i, *missions);
             ASSERT_TRUE(m) << id << " " << i;
+            EXPECT_TRUE(routes.insert({m->aeroportoInicial, m->aeroportoFinal}).second)
+                << id << " " << i << ": " << m->aeroportoInicial << " - " << m->aeroportoFinal
+                << " is flown twice in the series";
             const engine::Vec3 from = Pad(m->aeroportoInicial);
             const engine::Vec3 to = Pad(m->aeroportoFinal);
             const float d = engine::Vec3::Distance(from, to);

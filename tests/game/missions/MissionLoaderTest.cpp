@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -187,6 +188,34 @@ TEST_F(MissionLoader, TheGeneratorWritesElevenMissionsPerAircraft) {
             }
         }
         EXPECT_FALSE(MissionCreator::loadMission(id, 11, c));
+    }
+}
+
+// A series flies every pair of pads at most once while pairs are left: eleven routes from six pads (fifteen
+// pairs), and all three pairs, some twice, from three.
+TEST_F(MissionLoader, TheGeneratorRepeatsARouteOnlyWhenNoneIsLeft) {
+    struct Case {
+        int pads;
+        size_t routes; // distinct pairs in the series of eleven
+    };
+    for (const Case& c : {Case{6, 11}, Case{3, 3}}) {
+        std::vector<engine::Vec3> places;
+        for (int i = 0; i < c.pads; ++i) {
+            places.push_back({100.0f * static_cast<float>(i), 0, 0});
+        }
+        MissionCreator& creator = Creator(places);
+        creator.helicopteros.emplace_back(world.CreateObject("Bell206"));
+        for (uint64_t seed : {1u, 2u, 3u}) {
+            engine::Random::Global().Seed(seed);
+            creator.createMissions();
+            std::set<std::set<std::string>> routes;
+            for (int i = 0; i < 11; ++i) {
+                std::optional<Mission> m = MissionCreator::loadMission("Bell206", i, creator);
+                ASSERT_TRUE(m);
+                routes.insert({m->aeroportoInicial, m->aeroportoFinal});
+            }
+            EXPECT_EQ(routes.size(), c.routes) << c.pads << " pads, seed " << seed;
+        }
     }
 }
 
