@@ -12,7 +12,7 @@ For Bell206, Bell407, Apache, Dolphin, ORVO916 and UFO it writes, under assets/R
   <Id>/<Id>-Textures.txt      the livery file
 For all seven aircraft (Bell47 included, whose flight template and meshes live elsewhere):
   Hangar/<ID>.json            the hangar display model, named by the upper-case identifier
-  Bell47/...                  the Bell47's liveries, for a painted Bell47 shell
+  Bell47/...                  the Bell47's liveries and its painted shell (Shell.mesh.json)
 And once:
   AircraftList.txt            the aircraft of the hangar's main bar, in order
   Cockpit/*.mesh.json         the instrument dials and needles shared by every cockpit
@@ -707,6 +707,20 @@ BELL47_LIVERIES = [("Trainer", {"label": "Trainer", "base": [0.88, 0.56, 0.12], 
                                 "stripe": [0.9, 0.8, 0.2]})]
 
 
+# The Bell47's painted shell: the engine block, tail boom and fin of its airframe, 1 cm proud of them, white
+# under the livery. The flight template carries the same shell over the same airframe.
+BELL47_SHELL_COMMENT = ("The Bell47's painted shell over its engine block, tail boom and fin, white under its "
+                        "livery. Metres, nose towards +z.")
+BELL47_SHELL = [box([1.02, 0.92, 1.02], [0, 1.1, -0.7], [1, 1, 1]),
+                box([0.32, 0.32, 4.02], [0, 1.4, -3.2], [1, 1, 1]),
+                box([0.08, 0.82, 0.52], [0, 1.7, -5.0], [1, 1, 1])]
+
+
+def bell47_shell():
+    return {"name": "Shell", "components": [{"type": "MeshFilter", "sharedMesh": "Helicopter/Bell47/Shell"},
+                                            {"type": "MeshRenderer", "sharedMaterials": [livery("Bell47")]}]}
+
+
 def write_effects():
     """The explosion of a destroyed aircraft and the dust puff its downwash raises; both play once by
     themselves and remove themselves."""
@@ -765,9 +779,11 @@ def main():
                           a.get("main_rotation", [270, 0, 0]), "Helicopter/%s/TailRotor" % ident, a["tail_pos"],
                           a.get("tail_rotation", [0, 90, 0]), extra))
     write_liveries("Bell47", BELL47_LIVERIES)
+    write_mesh(os.path.join(ROOT, "Bell47", "Shell.mesh.json"), BELL47_SHELL_COMMENT, BELL47_SHELL)
     write_json(os.path.join(ROOT, "Hangar", "BELL47.json"),
                hangar("Bell47", "Models/Bell47/Body", "Materials/VertexLit", None, "Models/Bell47/MainRotor",
-                      [0, 2.5, 0], [270, 0, 0], "Models/Bell47/TailRotor", [0.2, 1.5, -5.1], [0, 90, 0]))
+                      [0, 2.5, 0], [270, 0, 0], "Models/Bell47/TailRotor", [0.2, 1.5, -5.1], [0, 90, 0],
+                      [bell47_shell()]))
     with open(os.path.join(ROOT, "AircraftList.txt"), "w") as f:
         f.write("Bell47;Bell206;Bell407;Apache;Dolphin;ORVO916;UFO\n")
     print("hover collectives:")

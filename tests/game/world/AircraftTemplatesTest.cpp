@@ -21,6 +21,7 @@
 #include "game/flight/ExhaustGasses.h"
 #include "game/flight/RotorTRigger.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -328,6 +329,9 @@ TEST_F(AircraftTemplates, TheHangarHasEveryListedAircraftWithTwoLiveriesOrMore) 
         ASSERT_NE(material, nullptr);
         EXPECT_NE(material->name.find(id), std::string::npos);
         EXPECT_NE(material->mainTexture, nullptr);
+        EXPECT_TRUE(std::any_of(renderers.begin(), renderers.end(),
+                                [&](const MeshRenderer* r) { return r->sharedMaterial() == material.get(); }))
+            << "a livery shows on the display model";
     }
 }
 
