@@ -38,6 +38,7 @@ ROTOR_REFLECT_STRUCT(TerminalAircraft) {
 ROTOR_REFLECT(AircraftList) {
     ROTOR_FIELD(listOfTerminalAircraft, "every aircraft of the hangar, in list order");
     ROTOR_FIELD(currentTerminalAircraft, "the entry matched by the last lookup");
+    ROTOR_FIELD(hangarRoot, "where the hangar models wait");
     ROTOR_METHOD(LoadAircrafts);
     ROTOR_METHOD(OnChangeCamera);
 }
@@ -62,7 +63,9 @@ const TerminalAircraft& AircraftList::GetAircraft(const std::string& prefabName)
             continue;
         }
         if (!entry.aircraft) {
-            entry.aircraft = world().Find(Upper(entry.prefabName));
+            const std::string name = Upper(entry.prefabName);
+            engine::Transform* model = hangarRoot ? hangarRoot->transform().Find(name) : nullptr;
+            entry.aircraft = model ? &model->gameObject() : hangarRoot ? nullptr : world().Find(name);
         }
         entry.selected = true;
         currentTerminalAircraft = entry;

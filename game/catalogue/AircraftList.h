@@ -25,6 +25,9 @@ class AircraftList : public engine::Behaviour {
 public:
     std::vector<TerminalAircraft> listOfTerminalAircraft; // every aircraft of the hangar, in list order
     TerminalAircraft currentTerminalAircraft;             // the entry matched by the last lookup
+    // Where the hangar models wait (each named by its identifier in upper case); unset, the whole scene is
+    // searched, where other objects may carry the same name.
+    engine::Ref<engine::Object> hangarRoot;
 
     // Builds listOfTerminalAircraft from the catalogue's aircraft list.
     void LoadAircrafts();

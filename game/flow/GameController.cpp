@@ -192,6 +192,7 @@ void GameController::Start() {
     SetActive(buttonQuit, !DevicePlatform::IsMobile());
     SetGameStatus(GameStatus::main_menu);
     aircraftList = gameObject().AddComponent<AircraftList>();
+    aircraftList->hangarRoot = aircraftMenu;
     aircraftList->LoadAircrafts();
     CreateMainBar();
     PrepareToSelectAircraft(GetLastSelectedAircraft(), true);

@@ -118,12 +118,14 @@ protected:
             .GetComponent<engine::UiSprite>()
             ->enabled();
     }
-    // The hangar aircraft's helipad: the object whose PivotHelipad it stands on.
-    std::string PadOf(const std::string& hangarName) {
-        const engine::Transform* stand = world.Find(hangarName)->transform().parent();
+    // The helipad a hangar aircraft stands on (on its PivotHelipad); empty when parked.
+    static std::string PadOf(const engine::Object* shown) {
+        const engine::Transform* stand = shown ? shown->transform().parent() : nullptr;
         return stand && stand->gameObject().name() == "PivotHelipad" ? stand->parent()->gameObject().name()
                                                                      : "";
     }
+    // The hangar aircraft on display.
+    engine::Object* Shown() { return controller->previousTerminalAircraft.aircraft.Get(); }
 
     std::filesystem::path dataDir;
     engine::World world;
@@ -279,7 +281,7 @@ TEST_F(MainScene, TheFirstStartClearsFromWhiteWithBell47OnItsPad) {
     auto* fade = game::ScreenFade::instance.Get();
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(fade->status, game::ScreenFade::Status::fade_out);
-    EXPECT_EQ(PadOf("BELL47"), "Helipad01") << "Bell47 mission 0 starts on the plaza";
+    EXPECT_EQ(PadOf(Shown()), "Helipad01") << "Bell47 mission 0 starts on the plaza";
     EXPECT_EQ(controller->cameraAnimatorPivot->transform().parent()->gameObject().name(), "Helipad01");
     EXPECT_EQ(controller->lableAircraftName->text, "Bell 47");
     Run(67 * kFrame);
@@ -334,15 +336,20 @@ TEST_F(MainScene, EveryAircraftOfTheMainBarCanBeChosen) {
     for (const Case& c : cases) {
         Pick(c.id);
         ASSERT_EQ(controller->arrayOfMissions.size(), 11u) << c.id;
-        EXPECT_EQ(PadOf(c.hangar), controller->arrayOfMissions[0].aeroportoInicial) << c.id;
+        engine::Object* shown = Shown();
+        ASSERT_NE(shown, nullptr) << c.id;
+        EXPECT_EQ(shown->name(), c.hangar);
+        EXPECT_NE(shown->GetComponentInChildren<engine::MeshRenderer>(), nullptr) << "the display model";
+        EXPECT_EQ(PadOf(shown), controller->arrayOfMissions[0].aeroportoInicial) << c.id;
         EXPECT_EQ(controller->lableAircraftName->text, c.name);
         EXPECT_EQ(controller->labelWeaponIncluded->activeSelf(), c.weapons) << c.id;
         EXPECT_EQ(controller->labelFaster->activeSelf(), c.faster) << c.id;
         int onPads = 0;
-        for (const Case& other : cases) {
-            onPads += PadOf(other.hangar).empty() ? 0 : 1;
+        for (const engine::Ref<engine::Object>& pad : controller->missionCreator->helipoints) {
+            onPads += pad->transform().Find("PivotHelipad")->childCount();
         }
         EXPECT_EQ(onPads, 1) << "only " << c.hangar << " stands on a pad";
+        EXPECT_EQ(controller->aircraftMenu->transform().childCount(), 6) << "the others wait parked";
     }
 }
 
@@ -353,11 +360,11 @@ TEST_F(MainScene, TheSelectedMissionsStartPadCarriesTheAircraftAndTheCamera) {
     engine::LogCapture log;
     Load();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "10"));
-    EXPECT_EQ(PadOf("BELL47"), controller->arrayOfMissions[10].aeroportoInicial);
+    EXPECT_EQ(PadOf(Shown()), controller->arrayOfMissions[10].aeroportoInicial);
     for (int mission : {3, 0, 7}) {
         Click("Bell47_" + std::to_string(mission));
         const std::string& pad = controller->arrayOfMissions[static_cast<size_t>(mission)].aeroportoInicial;
-        EXPECT_EQ(PadOf("BELL47"), pad) << "mission " << mission;
+        EXPECT_EQ(PadOf(Shown()), pad) << "mission " << mission;
         EXPECT_EQ(controller->cameraAnimatorPivot->transform().parent()->gameObject().name(), pad);
     }
 }
@@ -372,7 +379,7 @@ TEST_F(MainScene, AStoredAircraftThatNamesNoAircraftFallsBackToTheFirstWithAWarn
                      "the stored aircraft \"Concorde\" is not in the aircraft list; choosing \"Bell47\""));
     EXPECT_EQ(engine::Settings::GetString(GameController::LAST_SELECTED_AIRCRAFT), "Bell47");
     EXPECT_EQ(controller->arrayOfMissions.size(), 11u);
-    EXPECT_EQ(PadOf("BELL47"), "Helipad01");
+    EXPECT_EQ(PadOf(Shown()), "Helipad01");
     Run(1.1f);
     EXPECT_TRUE(Lit("Bell47"));
 }

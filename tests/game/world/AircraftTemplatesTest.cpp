@@ -329,9 +329,9 @@ TEST_F(AircraftTemplates, TheHangarHasEveryListedAircraftWithTwoLiveriesOrMore) 
         ASSERT_NE(material, nullptr);
         EXPECT_NE(material->name.find(id), std::string::npos);
         EXPECT_NE(material->mainTexture, nullptr);
-        EXPECT_TRUE(std::any_of(renderers.begin(), renderers.end(),
-                                [&](const MeshRenderer* r) { return r->sharedMaterial() == material.get(); }))
-            << "a livery shows on the display model";
+        EXPECT_TRUE(std::any_of(renderers.begin(), renderers.end(), [&](const MeshRenderer* r) {
+            return r->sharedMaterial() == material.get();
+        })) << "a livery shows on the display model";
     }
 }
 
