@@ -6,7 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/release}"
-seed="${2:-484}"
+seed="${2:-166}"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 cmake --build "$build" --target rotorcity

@@ -9,6 +9,7 @@
 #include "engine/data/Settings.h"
 #include "engine/data/WebRequest.h"
 #include "engine/render/Image.h"
+#include "game/missions/MissionFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,8 +18,6 @@
 namespace {
 
 using game::CustomAircraftController;
-
-constexpr float kFrame = 1.0f / 30;
 
 struct ListCase {
     const char* name;
@@ -75,26 +74,9 @@ TEST(LiveryRows, KeepTheIconAndTextureNamesTrimmed) {
     EXPECT_EQ(rows[0].label, "Police");
 }
 
-class Catalogue : public ::testing::Test {
+// A content folder of its own per test (the mission tests' fixture), with the catalogue's files.
+class Catalogue : public missions_test::MissionFixture {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("rotorcity-catalogue-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + info->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "Resources");
-        engine::Application::SetAssetsPath(dir.string());
-        engine::Settings::SetDataDir((dir / "data").string());
-        engine::Settings::DeleteAll();
-    }
-    void TearDown() override {
-        engine::Log::SetEchoToStderr(true);
-        engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
-        engine::Settings::SetDataDir("");
-        std::filesystem::remove_all(dir);
-    }
-
     void Write(const std::filesystem::path& file, const std::string& text) {
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
@@ -127,14 +109,7 @@ protected:
         o->SetActive(true);
         return *c;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            world.Frame(kFrame);
-        }
-    }
-
-    std::filesystem::path dir;
-    engine::World world;
+    void Frames(int n) { Run(static_cast<float>(n) * missions_test::kFrame); }
 };
 
 TEST_F(Catalogue, TheResourceListAndLiveryFilesGiveEveryPath) {
