@@ -2,6 +2,7 @@
 
 #include "engine/audio/SoundFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/SlotMap.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -35,53 +36,22 @@ ALCcontext* g_currentContext = nullptr;
 
 constexpr int kAdvanceChunkFrames = 1024;
 
-// The live slot a handle names, or null; Slots is a (const) vector of slots.
-template <class Slots, class Id>
-auto FindSlot(Slots& slots, Id id) -> decltype(&slots[0]) {
-    if (id.generation == 0 || id.index >= slots.size()) {
-        return nullptr;
-    }
-    auto& s = slots[id.index];
-    return s.live && s.generation == id.generation ? &s : nullptr;
+SlotKey KeyOf(AudioClipId id) {
+    return {id.index, id.generation};
 }
-
-// Takes a free slot (or a new one) and marks it live; returns its index.
-template <class Slot>
-uint32_t AcquireSlot(std::vector<Slot>& slots, std::vector<uint32_t>& freeList) {
-    uint32_t index;
-    if (!freeList.empty()) {
-        index = freeList.back();
-        freeList.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots.size());
-        slots.emplace_back();
-    }
-    slots[index].live = true;
-    return index;
-}
-
-// Frees a slot: resets its contents and moves its generation on so old handles stop matching.
-template <class Slot>
-void FreeSlot(std::vector<Slot>& slots, std::vector<uint32_t>& freeList, uint32_t index) {
-    uint32_t next = slots[index].generation + 1;
-    slots[index] = Slot{};
-    slots[index].generation = next == 0 ? 1 : next;
-    freeList.push_back(index);
+SlotKey KeyOf(AudioSourceId id) {
+    return {id.index, id.generation};
 }
 
 } // namespace
 
 struct AudioServer::Impl {
     struct Clip {
-        bool live = false;
-        uint32_t generation = 1;
         ALuint buffer = 0;
         AudioClipInfo info;
     };
 
     struct Source {
-        bool live = false;
-        uint32_t generation = 1;
         ALuint al = 0; // 0 when OpenAL could not give a source (null backend, source limit)
         AudioClipId clip;
         float volume = 1;
@@ -102,10 +72,8 @@ struct AudioServer::Impl {
     // AL_SOFT_source_spatialize is there: stereo clips can be placed in the world too.
     bool canSpatializeStereo = false;
 
-    std::vector<Clip> clips;
-    std::vector<uint32_t> freeClips;
-    std::vector<Source> sources;
-    std::vector<uint32_t> freeSources;
+    SlotMap<Clip> clips;
+    SlotMap<Source> sources;
     bool reportedSourceLimit = false;
 
     Vec3 listenerPosition;
@@ -186,10 +154,8 @@ struct AudioServer::Impl {
         return true;
     }
 
-    Source* FindSource(AudioSourceId id) { return FindSlot(sources, id); }
-    const Source* FindSource(AudioSourceId id) const { return FindSlot(sources, id); }
-    Clip* FindClip(AudioClipId id) { return FindSlot(clips, id); }
-    const Clip* FindClip(AudioClipId id) const { return FindSlot(clips, id); }
+    Source* FindSource(AudioSourceId id) const { return sources.Find(KeyOf(id)); }
+    Clip* FindClip(AudioClipId id) const { return clips.Find(KeyOf(id)); }
 
     ALint State(const Source& s) const {
         ALint state = AL_INITIAL;
@@ -241,11 +207,11 @@ struct AudioServer::Impl {
                 return {};
             }
         }
-        uint32_t index = AcquireSlot(clips, freeClips);
-        Clip& c = clips[index];
+        SlotKey key;
+        Clip& c = *clips.Emplace(key);
         c.buffer = buffer;
         c.info = std::move(info);
-        return {index, c.generation};
+        return {key.index, key.generation};
     }
 };
 
@@ -276,17 +242,17 @@ AudioServer::~AudioServer() {
         return;
     }
     m.Bind();
-    for (Impl::Source& s : m.sources) {
-        if (s.live && s.al) {
+    m.sources.ForEach([](Impl::Source& s) {
+        if (s.al) {
             alSourceStop(s.al);
             alDeleteSources(1, &s.al);
         }
-    }
-    for (Impl::Clip& c : m.clips) {
-        if (c.live && c.buffer) {
+    });
+    m.clips.ForEach([](Impl::Clip& c) {
+        if (c.buffer) {
             alDeleteBuffers(1, &c.buffer);
         }
-    }
+    });
     alcMakeContextCurrent(nullptr);
     g_currentContext = nullptr;
     alcDestroyContext(m.context);
@@ -323,16 +289,16 @@ void AudioServer::ReleaseClip(AudioClipId clip) {
     if (!c) {
         return;
     }
-    for (Impl::Source& s : m.sources) {
-        if (s.live && s.clip == clip) {
+    m.sources.ForEach([&](Impl::Source& s) {
+        if (s.clip == clip) {
             m.Detach(s);
         }
-    }
+    });
     if (c->buffer) {
         m.Bind();
         alDeleteBuffers(1, &c->buffer);
     }
-    FreeSlot(m.clips, m.freeClips, clip.index);
+    m.clips.Erase(KeyOf(clip));
 }
 
 const AudioClipInfo* AudioServer::ClipInfo(AudioClipId clip) const {
@@ -341,7 +307,7 @@ const AudioClipInfo* AudioServer::ClipInfo(AudioClipId clip) const {
 }
 
 int AudioServer::clipCount() const {
-    return static_cast<int>(impl_->clips.size() - impl_->freeClips.size());
+    return static_cast<int>(impl_->clips.size());
 }
 
 AudioSourceId AudioServer::CreateSource() {
@@ -360,15 +326,15 @@ AudioSourceId AudioServer::CreateSource() {
             }
         }
     }
-    uint32_t index = AcquireSlot(m.sources, m.freeSources);
-    Impl::Source& s = m.sources[index];
+    SlotKey key;
+    Impl::Source& s = *m.sources.Emplace(key);
     s.al = al;
     if (al) {
         alSourcef(al, AL_REFERENCE_DISTANCE, s.minDistance);
         alSourcef(al, AL_MAX_DISTANCE, s.maxDistance);
         m.PushPlacement(s);
     }
-    return {index, s.generation};
+    return {key.index, key.generation};
 }
 
 void AudioServer::ReleaseSource(AudioSourceId source) {
@@ -382,7 +348,7 @@ void AudioServer::ReleaseSource(AudioSourceId source) {
         alSourceStop(s->al);
         alDeleteSources(1, &s->al);
     }
-    FreeSlot(m.sources, m.freeSources, source.index);
+    m.sources.Erase(KeyOf(source));
 }
 
 bool AudioServer::IsValid(AudioSourceId source) const {
@@ -390,7 +356,7 @@ bool AudioServer::IsValid(AudioSourceId source) const {
 }
 
 int AudioServer::sourceCount() const {
-    return static_cast<int>(impl_->sources.size() - impl_->freeSources.size());
+    return static_cast<int>(impl_->sources.size());
 }
 
 void AudioServer::SetClip(AudioSourceId source, AudioClipId clip) {
@@ -665,22 +631,22 @@ void AudioServer::SetPaused(bool paused) {
     }
     m.Bind();
     if (paused) {
-        for (Impl::Source& s : m.sources) {
-            if (s.live && s.al && m.State(s) == AL_PLAYING) {
+        m.sources.ForEach([&](Impl::Source& s) {
+            if (s.al && m.State(s) == AL_PLAYING) {
                 alSourcePause(s.al);
                 s.held = true;
             }
-        }
+        });
         return;
     }
     // Resume everything together so sounds that were in step stay in step.
     std::vector<ALuint> resume;
-    for (Impl::Source& s : m.sources) {
-        if (s.live && s.held) {
+    m.sources.ForEach([&](Impl::Source& s) {
+        if (s.held) {
             resume.push_back(s.al);
             s.held = false;
         }
-    }
+    });
     if (!resume.empty()) {
         alSourcePlayv(static_cast<ALsizei>(resume.size()), resume.data());
     }

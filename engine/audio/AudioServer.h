@@ -16,8 +16,8 @@ namespace engine {
 
 // Handle of a clip held by an AudioServer; the default value names no clip.
 struct AudioClipId {
-    uint32_t index = 0;      // slot in the server's clip table
-    uint32_t generation = 0; // 0 for no clip; changes each time the slot is reused
+    uint32_t index = 0;      // slot in the server's clip table (a SlotMap), from 1; 0 for no clip
+    uint32_t generation = 0; // the slot's generation when the clip was made; 0 for no clip
     // True when the handle names a clip (which may since have been released).
     explicit operator bool() const { return generation != 0; }
     constexpr bool operator==(const AudioClipId&) const = default;
@@ -25,8 +25,8 @@ struct AudioClipId {
 
 // Handle of a voice (sound source) held by an AudioServer; the default value names no source.
 struct AudioSourceId {
-    uint32_t index = 0;      // slot in the server's source table
-    uint32_t generation = 0; // 0 for no source; changes each time the slot is reused
+    uint32_t index = 0;      // slot in the server's source table (a SlotMap), from 1; 0 for no source
+    uint32_t generation = 0; // the slot's generation when the source was made; 0 for no source
     // True when the handle names a source (which may since have been released).
     explicit operator bool() const { return generation != 0; }
     constexpr bool operator==(const AudioSourceId&) const = default;

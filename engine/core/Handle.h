@@ -1,20 +1,18 @@
 #pragma once
-// Weak handles: every object and component gets a slot in one table with a generation count, so a reference
-// to something destroyed reads as null instead of dangling.
+// Weak handles: every object and component gets a slot in the engine's handle table (a SlotMap), so a
+// reference to something destroyed reads as null instead of dangling.
+
+#include "engine/core/SlotMap.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace engine {
 
 class EngineObject;
 
-struct HandleId {
-    uint32_t index = 0;      // slot in the table; 0 is never used
-    uint32_t generation = 0; // the slot's generation when the handle was made
-    constexpr bool operator==(const HandleId&) const = default;
-};
+// Names an object or component in the handle table.
+using HandleId = SlotKey;
 
 class HandleTable {
 public:
@@ -22,22 +20,14 @@ public:
     static void Release(HandleId id);
     // The live target, or null once it was released.
     static EngineObject* Resolve(HandleId id) {
-        auto& slots = Slots();
-        if (id.index == 0 || id.index >= slots.size()) {
-            return nullptr;
-        }
-        const Slot& s = slots[id.index];
-        return s.generation == id.generation ? s.target : nullptr;
+        EngineObject* const* target = Table().Find(id);
+        return target ? *target : nullptr;
     }
     // Number of live handles; for leak checks in tests.
     static size_t LiveCount();
 
 private:
-    struct Slot {
-        EngineObject* target = nullptr;
-        uint32_t generation = 1;
-    };
-    static std::vector<Slot>& Slots();
+    static SlotMap<EngineObject*>& Table();
 };
 
 // Base of everything a handle can point at: scene objects and components.

@@ -10,7 +10,7 @@
 // Filtering: the broadphase pairs two objects when their layers collide (per object: the union of its shapes'
 // layers), they belong to different bodies, they are not both static, and at least one is dynamic unless a
 // trigger is involved. Inside compounds Bullet asks per child pair, where the exact layers of the two shapes
-// decide. Contact points carry the ids of the two shapes that made them (set as each point is added).
+// decide. Contact points carry the slots of the two shapes that made them (set as each point is added).
 //
 // Nothing sleeps: scenes hold a handful of moving bodies, and this keeps contacts, wake-ups and removed
 // supports exact without bookkeeping.
@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsServer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SlotMap.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -26,7 +27,6 @@
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
 #include <limits>
-#include <new>
 #include <string>
 
 namespace engine {
@@ -82,113 +82,36 @@ bool CleanPose(Pose& pose) {
     return IsFinite(pose.position) && NormalizeRotation(pose.rotation);
 }
 
-// Ids are a slot index (plus one, so 0 means none) in the low bits and the slot's generation above it.
-constexpr uint32_t kIndexBits = 20;
-constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
-constexpr uint32_t kGenerationMask = (1u << (32 - kIndexBits)) - 1;
-
-// Items live in blocks of consecutive slots: Bullet walks every collision object each step, and bodies packed
-// close together keep that walk in cache (scattered one by one they cost a fifth more time).
-template <typename T>
-class SlotMap {
-public:
-    SlotMap() = default;
-    SlotMap(const SlotMap&) = delete;
-    SlotMap& operator=(const SlotMap&) = delete;
-    ~SlotMap() {
-        for (uint32_t i = 0; i < slots_.size(); ++i) {
-            if (slots_[i].live) {
-                At(i)->~T();
-            }
-        }
-    }
-
-    // Builds an item in a free slot and sets id (0, with no item, when every slot is taken).
-    template <typename... Args>
-    T* Emplace(uint32_t& id, Args&&... args) {
-        uint32_t index;
-        if (!free_.empty()) {
-            index = free_.back();
-            free_.pop_back();
-        } else {
-            if (slots_.size() >= kIndexMask) {
-                id = 0;
-                return nullptr;
-            }
-            index = static_cast<uint32_t>(slots_.size());
-            slots_.emplace_back();
-            if (index % kBlockSize == 0) {
-                blocks_.push_back(std::make_unique<Storage[]>(kBlockSize));
-            }
-        }
-        T* item = new (Raw(index)) T(std::forward<Args>(args)...);
-        slots_[index].live = true;
-        id = (slots_[index].generation << kIndexBits) | (index + 1);
-        return item;
-    }
-
-    T* Find(uint32_t id) const {
-        uint32_t index = id & kIndexMask;
-        if (index == 0 || index > slots_.size()) {
-            return nullptr;
-        }
-        const Slot& slot = slots_[index - 1];
-        return slot.live && slot.generation == (id >> kIndexBits) ? At(index - 1) : nullptr;
-    }
-
-    // Destroys the item; its id stops being found.
-    void Erase(uint32_t id) {
-        if (!Find(id)) {
-            return;
-        }
-        uint32_t index = (id & kIndexMask) - 1;
-        At(index)->~T();
-        Slot& slot = slots_[index];
-        slot.live = false;
-        slot.generation = (slot.generation + 1) & kGenerationMask;
-        if (slot.generation == 0) {
-            slot.generation = 1;
-        }
-        free_.push_back(index);
-    }
-
-    template <typename F>
-    void ForEach(F&& f) const {
-        for (uint32_t i = 0; i < slots_.size(); ++i) {
-            if (slots_[i].live) {
-                f(*At(i));
-            }
-        }
-    }
-
-private:
-    static constexpr uint32_t kBlockSize = 256;
-    struct Slot {
-        uint32_t generation = 1;
-        bool live = false;
-    };
-    struct alignas(T) Storage {
-        unsigned char bytes[sizeof(T)];
-    };
-
-    void* Raw(uint32_t index) const { return blocks_[index / kBlockSize][index % kBlockSize].bytes; }
-    T* At(uint32_t index) const { return std::launder(static_cast<T*>(Raw(index))); }
-
-    std::vector<std::unique_ptr<Storage[]>> blocks_;
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> free_;
-};
+SlotKey KeyOf(BodyId id) {
+    return {id.index, id.generation};
+}
+SlotKey KeyOf(ShapeId id) {
+    return {id.index, id.generation};
+}
+// "index:generation", for error lines.
+std::string IdText(SlotKey key) {
+    return std::to_string(key.index) + ":" + std::to_string(key.generation);
+}
 
 using LayerRows = std::array<uint32_t, kLayerCount>;
 
 struct Body;
 struct Shape;
 
+// Orders the objects of contact pairs: every body (by generation, then slot) before every trigger shape.
+struct CollidableKey {
+    bool trigger = false;    // a trigger shape's own object
+    uint32_t generation = 0; // of the body or shape id
+    uint32_t index = 0;      // of the body or shape id
+
+    auto operator<=>(const CollidableKey&) const = default;
+};
+
 // What one Bullet collision object stands for: the solid shapes of a body, or a single trigger shape.
 struct Collidable {
     Body* body = nullptr;     // owner
     Shape* trigger = nullptr; // the trigger shape, for a trigger's own object
-    uint64_t key = 0;         // identifies the object in contact pairs: a body id, or a shape id above bit 32
+    CollidableKey key;        // identifies the object in contact pairs
 };
 
 // Bullet geometry of one shape, with the triangle arrays a mesh refers to.
@@ -254,7 +177,7 @@ bool ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b) {
 int ShapeIndexOf(const btCollisionObjectWrapper* wrapper) {
     for (; wrapper; wrapper = wrapper->m_parent) {
         if (const void* user = wrapper->getCollisionShape()->getUserPointer()) {
-            return static_cast<int>(static_cast<const Shape*>(user)->id.value);
+            return static_cast<int>(static_cast<const Shape*>(user)->id.index);
         }
     }
     return 0;
@@ -446,8 +369,8 @@ uint32_t CollideMask(const LayerRows& rows, uint32_t layerBits) {
 }
 
 struct PairKey {
-    uint64_t a = 0; // lower collidable key
-    uint64_t b = 0; // higher collidable key
+    CollidableKey a; // lower collidable key
+    CollidableKey b; // higher collidable key
 
     auto operator<=>(const PairKey&) const = default;
 };
@@ -578,17 +501,17 @@ struct PhysicsServer::Impl {
     }
 
     Body* FindBody(BodyId id, const char* operation) const {
-        Body* b = bodies.Find(id.value);
+        Body* b = bodies.Find(KeyOf(id));
         if (!b) {
-            ReportError(std::string(operation) + ": no body with id " + std::to_string(id.value));
+            ReportError(std::string(operation) + ": no body with id " + IdText(KeyOf(id)));
         }
         return b;
     }
 
     Shape* FindShape(ShapeId id, const char* operation) const {
-        Shape* s = shapes.Find(id.value);
+        Shape* s = shapes.Find(KeyOf(id));
         if (!s) {
-            ReportError(std::string(operation) + ": no shape with id " + std::to_string(id.value));
+            ReportError(std::string(operation) + ": no shape with id " + IdText(KeyOf(id)));
         }
         return s;
     }
@@ -665,8 +588,7 @@ struct PhysicsServer::Impl {
             }
             if (s->desc.type == ShapeType::Mesh && b.desc.type == BodyType::Dynamic) {
                 if (report) {
-                    ReportError("body " + std::to_string(b.id.value) + ": mesh shape " +
-                                std::to_string(s->id.value) +
+                    ReportError("body " + IdText(KeyOf(b.id)) + ": mesh shape " + IdText(KeyOf(s->id)) +
                                 " is left out, meshes only work on static and kinematic bodies");
                 }
                 continue;
@@ -769,7 +691,7 @@ struct PhysicsServer::Impl {
     // Applies shape and description changes; afterwards Bullet no longer refers to retired geometry.
     void Flush() {
         for (BodyId id : dirtyBodies) {
-            if (Body* b = bodies.Find(id.value); b && b->dirty) {
+            if (Body* b = bodies.Find(KeyOf(id)); b && b->dirty) {
                 Rebuild(*b);
             }
         }
@@ -843,7 +765,7 @@ struct PhysicsServer::Impl {
     }
 
     Vec3 VelocityOf(BodyId id) const {
-        const Body* b = bodies.Find(id.value);
+        const Body* b = bodies.Find(KeyOf(id));
         return b ? ToVec(b->rigidBody.getLinearVelocity()) : Vec3();
     }
 
@@ -852,15 +774,15 @@ struct PhysicsServer::Impl {
         if (c.trigger) {
             return c.trigger->id;
         }
-        ShapeId id{static_cast<uint32_t>(index)};
-        if (const Shape* s = shapes.Find(id.value); s && s->body == c.body) {
-            return id;
+        SlotKey key = index > 0 ? shapes.KeyAt(static_cast<uint32_t>(index)) : SlotKey();
+        if (const Shape* s = shapes.Find(key); s && s->body == c.body) {
+            return s->id;
         }
         return c.body->solids.size() == 1 ? c.body->solids[0]->id : ShapeId();
     }
 
     uint64_t ShapeUserData(ShapeId id) const {
-        const Shape* s = shapes.Find(id.value);
+        const Shape* s = shapes.Find(KeyOf(id));
         return s ? s->desc.userData : 0;
     }
 
@@ -1157,7 +1079,7 @@ BodyId PhysicsServer::CreateBody(const BodyDesc& desc) {
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &impl_->placeholder);
     info.m_linearDamping = 0;
     info.m_angularDamping = 0;
-    uint32_t id = 0;
+    SlotKey id;
     Body* created = impl_->bodies.Emplace(id, info);
     if (!created) {
         ReportError("CreateBody: too many bodies");
@@ -1179,10 +1101,10 @@ BodyId PhysicsServer::CreateBody(const BodyDesc& desc) {
         b.desc.linearDrag = std::max(0.0f, IsFinite(desc.linearDrag) ? desc.linearDrag : 0.0f);
         b.desc.angularDrag = std::max(0.0f, IsFinite(desc.angularDrag) ? desc.angularDrag : 0.0f);
     }
-    b.id = BodyId{id};
+    b.id = BodyId{id.index, id.generation};
     b.layerRows = &impl_->layerRows;
     b.collidable.body = &b;
-    b.collidable.key = id;
+    b.collidable.key = {false, id.generation, id.index};
     b.rigidBody.setWorldTransform(ToBt(b.desc.pose));
     b.rigidBody.setUserPointer(&b.collidable);
     impl_->SetDynamicMember(b, b.desc.type == BodyType::Dynamic);
@@ -1198,13 +1120,13 @@ void PhysicsServer::DestroyBody(BodyId id) {
     impl_->RemoveFromWorld(*b);
     impl_->SetDynamicMember(*b, false);
     for (Shape* s : b->shapes) {
-        impl_->shapes.Erase(s->id.value);
+        impl_->shapes.Erase(KeyOf(s->id));
     }
-    impl_->bodies.Erase(id.value);
+    impl_->bodies.Erase(KeyOf(id));
 }
 
 bool PhysicsServer::IsValid(BodyId body) const {
-    return impl_->bodies.Find(body.value) != nullptr;
+    return impl_->bodies.Find(KeyOf(body)) != nullptr;
 }
 
 ShapeId PhysicsServer::AddShape(BodyId bodyId, const ShapeDesc& desc) {
@@ -1213,17 +1135,17 @@ ShapeId PhysicsServer::AddShape(BodyId bodyId, const ShapeDesc& desc) {
         return {};
     }
     if (std::string problem = ShapeProblem(desc); !problem.empty()) {
-        ReportError("AddShape on body " + std::to_string(bodyId.value) + ": " + problem);
+        ReportError("AddShape on body " + IdText(KeyOf(bodyId)) + ": " + problem);
         return {};
     }
-    uint32_t id = 0;
+    SlotKey id;
     Shape* created = impl_->shapes.Emplace(id);
     if (!created) {
         ReportError("AddShape: too many shapes");
         return {};
     }
     Shape& s = *created;
-    s.id = ShapeId{id};
+    s.id = ShapeId{id.index, id.generation};
     s.body = b;
     s.desc = desc;
     CleanPose(s.desc.localPose);
@@ -1232,7 +1154,7 @@ ShapeId PhysicsServer::AddShape(BodyId bodyId, const ShapeDesc& desc) {
     s.geometry->shape->setUserPointer(&s);
     s.triggerCollidable.body = b;
     s.triggerCollidable.trigger = &s;
-    s.triggerCollidable.key = (uint64_t{1} << 32) | id;
+    s.triggerCollidable.key = {true, id.generation, id.index};
     b->shapes.push_back(&s);
     impl_->MarkDirty(*b);
     return s.id;
@@ -1251,7 +1173,7 @@ void PhysicsServer::RemoveShape(ShapeId id) {
     }
     impl_->MarkDirty(b);
     impl_->retired.push_back(std::move(s->geometry));
-    impl_->shapes.Erase(id.value);
+    impl_->shapes.Erase(KeyOf(id));
 }
 
 void PhysicsServer::UpdateShape(ShapeId id, const ShapeDesc& desc) {
@@ -1260,7 +1182,7 @@ void PhysicsServer::UpdateShape(ShapeId id, const ShapeDesc& desc) {
         return;
     }
     if (std::string problem = ShapeProblem(desc); !problem.empty()) {
-        ReportError("UpdateShape on shape " + std::to_string(id.value) + ": " + problem);
+        ReportError("UpdateShape on shape " + IdText(KeyOf(id)) + ": " + problem);
         return;
     }
     ShapeDesc old = s->desc;
@@ -1299,7 +1221,7 @@ void PhysicsServer::SetShapeEnabled(ShapeId id, bool enabled) {
 }
 
 bool PhysicsServer::IsValid(ShapeId shape) const {
-    return impl_->shapes.Find(shape.value) != nullptr;
+    return impl_->shapes.Find(KeyOf(shape)) != nullptr;
 }
 
 const ShapeDesc& PhysicsServer::GetShapeDesc(ShapeId id) const {
@@ -1346,8 +1268,7 @@ void PhysicsServer::SetPose(BodyId id, const Pose& pose) {
     }
     Pose clean = pose;
     if (!CleanPose(clean)) {
-        ReportError("SetPose on body " + std::to_string(id.value) +
-                    ": pose is not finite or its rotation is zero");
+        ReportError("SetPose on body " + IdText(KeyOf(id)) + ": pose is not finite or its rotation is zero");
         return;
     }
     btTransform target(ToBt(clean.rotation), ToBt(clean.position + clean.rotation * b->appliedCenter));
@@ -1424,7 +1345,7 @@ void PhysicsServer::SetMass(BodyId id, float mass) {
         return;
     }
     if (!IsFinite(mass) || !(mass > 0)) {
-        ReportError("SetMass on body " + std::to_string(id.value) + ": mass " + std::to_string(mass) +
+        ReportError("SetMass on body " + IdText(KeyOf(id)) + ": mass " + std::to_string(mass) +
                     " must be positive");
         return;
     }

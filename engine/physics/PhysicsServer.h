@@ -53,17 +53,19 @@ enum class TriggerQuery : uint8_t {
 // A body, as handed out by PhysicsServer::CreateBody; 0 means none. Stale ids of destroyed bodies are
 // refused.
 struct BodyId {
-    uint32_t value = 0; // slot and generation; 0 for none
+    uint32_t index = 0;      // slot in the server's body table (a SlotMap), from 1; 0 for none
+    uint32_t generation = 0; // the slot's generation when the body was made; 0 for none
 
-    constexpr explicit operator bool() const { return value != 0; }
+    constexpr explicit operator bool() const { return index != 0; }
     constexpr bool operator==(const BodyId&) const = default;
 };
 
 // A shape of a body, as handed out by PhysicsServer::AddShape; 0 means none.
 struct ShapeId {
-    uint32_t value = 0; // slot and generation; 0 for none
+    uint32_t index = 0;      // slot in the server's shape table (a SlotMap), from 1; 0 for none
+    uint32_t generation = 0; // the slot's generation when the shape was made; 0 for none
 
-    constexpr explicit operator bool() const { return value != 0; }
+    constexpr explicit operator bool() const { return index != 0; }
     constexpr bool operator==(const ShapeId&) const = default;
 };
 
