@@ -4,12 +4,14 @@
 // One frame, in order: input refresh; physics steps at the fixed step (each: Start of new behaviours,
 // FixedUpdate, the physics system, routines waiting for the step); Start of new behaviours; Update; due
 // deferred calls and routines; LateUpdate; systems after LateUpdate; the render pass and OnGUI; end-of-frame
-// routines; systems at end of frame; destruction of everything destroyed during the frame.
+// routines; systems at end of frame; destruction of everything destroyed during the frame. Deferred calls and
+// routines are kept by the world's Scheduler (Scheduler.h).
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
 
@@ -17,7 +19,6 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -123,16 +124,29 @@ public:
         return *static_cast<T*>(it->second.get());
     }
 
-    // Deferred calls by method name (Behaviour::Invoke and friends use these).
-    void ScheduleInvoke(Behaviour& owner, const MethodInfo& method, float delay, float rate);
-    void CancelInvokes(const Behaviour& owner, uint32_t method);    // method 0: all
-    bool HasInvokes(const Behaviour& owner, uint32_t method) const; // method 0: any
+    // Deferred calls by method name (Behaviour::Invoke and friends use these); see Scheduler.
+    // Calls method on owner after delay seconds of game time, then every rate seconds when rate > 0.
+    void ScheduleInvoke(Behaviour& owner, const MethodInfo& method, float delay, float rate) {
+        scheduler_.ScheduleInvoke(owner, method, delay, rate);
+    }
+    // Cancels owner's pending calls of the method (interned name id; 0 for all).
+    void CancelInvokes(const Behaviour& owner, uint32_t method) { scheduler_.CancelInvokes(owner, method); }
+    // Whether owner has a pending call of the method (interned name id; 0 for any).
+    bool HasInvokes(const Behaviour& owner, uint32_t method) const {
+        return scheduler_.HasInvokes(owner, method);
+    }
 
-    // Routines (Behaviour::StartCoroutine and friends use these).
-    RoutineHandle StartRoutine(Behaviour& owner, Routine::Handle h);
-    void StopRoutine(RoutineHandle handle);
-    void StopRoutines(const Behaviour& owner);
-    size_t routineCount() const;
+    // Routines (Behaviour::StartCoroutine and friends use these); see Scheduler.
+    // Runs the routine up to its first wait, then resumes it as its waits end.
+    RoutineHandle StartRoutine(Behaviour& owner, Routine::Handle h) {
+        return scheduler_.StartRoutine(owner, h);
+    }
+    // Stops one routine; nothing for an ended or unknown one.
+    void StopRoutine(RoutineHandle handle) { scheduler_.StopRoutine(handle); }
+    // Stops every routine owner started.
+    void StopRoutines(const Behaviour& owner) { scheduler_.StopRoutines(owner); }
+    // Number of routines that have not ended.
+    size_t routineCount() const { return scheduler_.routineCount(); }
 
     // Number of live objects in scenes (templates excluded).
     size_t objectCount() const { return objectCount_; }
@@ -150,25 +164,6 @@ private:
         int slot; // which of a behaviour's hookSlot_ entries this list uses
         std::vector<HookEntry> entries;
         size_t removed = 0; // entries nulled since the last compaction
-    };
-    struct Invocation {
-        double due;
-        uint64_t seq;
-        Ref<Behaviour> owner;
-        const MethodInfo* method;
-        float rate;
-        bool cancelled;
-    };
-    struct RoutineEntry {
-        uint32_t id;
-        Ref<Behaviour> owner;
-        Routine::Handle handle;
-        WaitKind wait;
-        double due;       // for Seconds (game time) and Realtime (unscaled time)
-        uint32_t waitFor; // routine id for Routine and Child
-        int frame;        // frame count when it last suspended
-        uint32_t parent;  // routine waiting for this one as a child, 0 for none
-        bool dead;
     };
     struct PendingDestroy {
         double due;
@@ -190,14 +185,6 @@ private:
     void AddHook(HookList& list, Component* c, void (*fn)(Component*));
     void RunHooks(HookList& list);
     void RunPendingStarts();
-    void RunInvokes();
-    bool InvokeLater(uint32_t a, uint32_t b) const;
-    void PushInvocation(uint32_t slot);
-    // Resumes routines whose wait is over; phase is NextFrame (after Update), FixedUpdate or EndOfFrame.
-    void ResumeRoutines(WaitKind phase);
-    void ResumeAt(size_t index);
-    uint32_t AddRoutine(Behaviour& owner, Routine::Handle h, uint32_t parent);
-    void CompactRoutines();
     void ProcessDestroys();
     void DestroyNow(Object* o);
     void DestroyComponentNow(Component* c);
@@ -222,18 +209,6 @@ private:
     HookList update_{0, {}, 0}, fixedUpdate_{1, {}, 0}, lateUpdate_{2, {}, 0}, onGUI_{3, {}, 0};
     std::vector<Ref<Behaviour>> pendingStart_;
 
-    // Pending calls live in a pool; the heap orders their slots by due time, then by scheduling order.
-    std::vector<Invocation> invocations_;
-    std::vector<uint32_t> freeInvocations_;
-    std::vector<uint32_t> invokeHeap_;
-    std::vector<uint32_t> repeatingNow_; // repeating calls taken off the heap by the running pass
-    uint64_t invokeSeq_ = 0;
-
-    std::vector<RoutineEntry> routines_;
-    std::unordered_set<uint32_t> liveRoutines_;
-    uint32_t nextRoutineId_ = 1;
-    int resumeDepth_ = 0;
-
     std::vector<PendingDestroy> destroyQueue_;
 
     std::vector<std::unique_ptr<System>> systems_;
@@ -242,6 +217,7 @@ private:
     TimeState time_;
     double fixedAccumulator_ = 0;
     InputState input_;
+    Scheduler scheduler_; // deferred calls and routines, on time_
 
     std::unordered_map<std::type_index, std::shared_ptr<void>> contexts_;
 };
