@@ -1,7 +1,7 @@
 #pragma once
 // The rigid-body simulation behind the scene components: bodies made of shapes, stepped once per call, with
 // contact and trigger events and ray casts. Plain data in and out (engine math types, ids, user data); the
-// physics backend stays inside PhysicsServer.cpp.
+// physics backend stays inside the module (PhysicsServerImpl.h and its .cpp files).
 //
 // Units: metres, seconds, kilograms, newtons. Angular velocities are in radians per second about the world
 // axes; a positive component turns the same way as a positive angle about that axis in Quat::AngleAxis.

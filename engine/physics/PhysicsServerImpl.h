@@ -1,0 +1,327 @@
+#pragma once
+// PhysicsServer on Bullet: what the server's source files share. Private to engine/physics; Bullet headers
+// never leave this module.
+//
+// The server is split by concern: PhysicsServer.cpp (construction, world settings, bodies and the step),
+// PhysicsShapes.cpp (shapes, and the backend body built from them), PhysicsLayers.cpp (collision layers and
+// which pairs Bullet may test), PhysicsContacts.cpp (contact and trigger events), PhysicsQueries.cpp (ray
+// casts).
+//
+// Layout: every body is one btRigidBody whose collision shape holds its enabled solid shapes (the shape
+// itself when there is one centred on the centre of mass, a compound otherwise). Bullet wants the body's
+// frame at the centre of mass, so the backend transform is the body's frame shifted by the centre and the
+// shapes are shifted back. Every live trigger shape is a collision object of its own with no contact response
+// that follows its body, which keeps trigger overlaps apart from the solver and lets a trigger sit on any
+// body.
+//
+// Filtering: the broadphase pairs two objects when their layers collide (per object: the union of its shapes'
+// layers), they belong to different bodies, they are not both static, and at least one is dynamic unless a
+// trigger is involved. Inside compounds Bullet asks per child pair, where the exact layers of the two shapes
+// decide. Contact points carry the slots of the two shapes that made them (set as each point is added).
+//
+// Nothing sleeps: scenes hold a handful of moving bodies, and this keeps contacts, wake-ups and removed
+// supports exact without bookkeeping.
+
+#include "engine/core/Log.h"
+#include "engine/core/SlotMap.h"
+#include "engine/physics/PhysicsServer.h"
+
+#include <array>
+#include <btBulletDynamicsCommon.h>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace bullet {
+
+inline void ReportError(const std::string& text) {
+    Log::Error("physics: " + text);
+}
+
+inline btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 ToVec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat ToQuat(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform ToBt(const Pose& p) {
+    return btTransform(ToBt(p.rotation), ToBt(p.position));
+}
+inline btTransform Translation(const Vec3& v) {
+    return btTransform(btQuaternion::getIdentity(), ToBt(v));
+}
+
+inline bool IsFinite(float v) {
+    return std::isfinite(v);
+}
+inline bool IsFinite(const Vec3& v) {
+    return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z);
+}
+
+// The rotation made unit length; false when it is not finite or too short to have a direction.
+inline bool NormalizeRotation(Quat& q) {
+    float lengthSq = Quat::Dot(q, q);
+    if (!IsFinite(lengthSq) || lengthSq < 1e-8f) {
+        return false;
+    }
+    if (std::abs(lengthSq - 1) > 1e-6f) {
+        q = q.Normalized();
+    }
+    return true;
+}
+
+// A pose with a unit rotation; false when it cannot be used.
+inline bool CleanPose(Pose& pose) {
+    return IsFinite(pose.position) && NormalizeRotation(pose.rotation);
+}
+
+inline SlotKey KeyOf(BodyId id) {
+    return {id.index, id.generation};
+}
+inline SlotKey KeyOf(ShapeId id) {
+    return {id.index, id.generation};
+}
+// "index:generation", for error lines.
+inline std::string IdText(SlotKey key) {
+    return std::to_string(key.index) + ":" + std::to_string(key.generation);
+}
+
+using LayerRows = std::array<uint32_t, kLayerCount>;
+
+struct Body;
+struct Shape;
+
+// Orders the objects of contact pairs: every body (by generation, then slot) before every trigger shape.
+struct CollidableKey {
+    bool trigger = false;    // a trigger shape's own object
+    uint32_t generation = 0; // of the body or shape id
+    uint32_t index = 0;      // of the body or shape id
+
+    auto operator<=>(const CollidableKey&) const = default;
+};
+
+// What one Bullet collision object stands for: the solid shapes of a body, or a single trigger shape.
+struct Collidable {
+    Body* body = nullptr;     // owner
+    Shape* trigger = nullptr; // the trigger shape, for a trigger's own object
+    CollidableKey key;        // identifies the object in contact pairs
+};
+
+// Bullet geometry of one shape, with the triangle arrays a mesh refers to.
+struct Geometry {
+    std::vector<float> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> triangles;
+    std::unique_ptr<btCollisionShape> shape;
+};
+
+struct Shape {
+    ShapeId id;
+    Body* body = nullptr;
+    ShapeDesc desc;
+    float volume = 0; // m^3, spreads the body's mass over its solid shapes
+    std::unique_ptr<Geometry> geometry;
+    std::unique_ptr<btCollisionObject> triggerObject; // while a live trigger
+    Collidable triggerCollidable;
+};
+
+struct Body {
+    explicit Body(const btRigidBody::btRigidBodyConstructionInfo& info) : rigidBody(info) {}
+
+    // What moving a body reads, kept together with the backend body.
+    BodyId id;
+    BodyDesc desc;
+    bool sweeping = false; // a static body moved by code: simulated as kinematic from then on
+    bool moved = false;    // a kinematic body code has moved; until then it rests like a static one
+    Vec3 appliedCenter;    // centre of mass the backend body uses now, body frame
+    btRigidBody rigidBody;
+
+    const LayerRows* layerRows = nullptr;
+    std::vector<Shape*> shapes; // in the order they were added
+    std::vector<Shape*> solids; // the shapes the backend body holds now
+    std::unique_ptr<btCompoundShape> compound;
+    Collidable collidable;
+    bool inWorld = false;
+    bool dirty = false; // shapes, centre or type changed since the backend body was built
+    bool hasExplicitCenter = false;
+    Vec3 explicitCenter;
+    Vec3 forceWorld;   // N, until the next step
+    Vec3 forceLocal;   // N in body axes, until the next step
+    Vec3 impulseWorld; // N s, until the next step
+    Vec3 impulseLocal; // N s in body axes, until the next step
+    bool pushPending = false;
+    Vec3 preSolveVelocity; // velocity the solver started from in the last step, m/s
+};
+
+inline const Collidable* CollidableOf(const btCollisionObject* object) {
+    return static_cast<const Collidable*>(object->getUserPointer());
+}
+
+// Layers (PhysicsLayers.cpp).
+bool LayersCollide(const LayerRows& rows, int a, int b);
+// Asked by Bullet for every pair of compound children (and compound child against a plain shape).
+bool ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b);
+// Broadphase group of a body's solid object: one bit per layer its solids use.
+uint32_t LayerBits(const std::vector<Shape*>& solids);
+// The layers a body's solid object meets, from the layers it uses.
+uint32_t CollideMask(const LayerRows& rows, uint32_t layerBits);
+// Pairs Bullet may test: see the filtering rule above.
+struct OverlapFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// Shapes (PhysicsShapes.cpp).
+// Centre of the solid shapes weighted by volume, body frame; the origin when they have no volume.
+Vec3 VolumeCenter(const std::vector<Shape*>& solids);
+
+// Contacts (PhysicsContacts.cpp).
+// Bullet calls this for every contact point it adds or refreshes; the point's index fields then name our
+// shapes (a compound child, or the mesh a triangle came from) by slot.
+bool OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
+                    const btCollisionObjectWrapper* wrapper1, int, int);
+
+struct PairKey {
+    CollidableKey a; // lower collidable key
+    CollidableKey b; // higher collidable key
+
+    auto operator<=>(const PairKey&) const = default;
+};
+
+// A pair that touched after the previous step: enough to report its end even when one side is gone.
+struct PairState {
+    PairKey key;
+    bool trigger = false; // a trigger pair: A is the trigger, B the other side
+    BodyId bodyA;
+    BodyId bodyB;
+    ShapeId shapeA;
+    ShapeId shapeB;
+    uint64_t bodyUserA = 0;
+    uint64_t bodyUserB = 0;
+    uint64_t shapeUserA = 0;
+    uint64_t shapeUserB = 0;
+};
+
+// One contact manifold of the last step, seen from the pair's lower collidable.
+struct ManifoldRef {
+    PairKey key;
+    const btPersistentManifold* manifold = nullptr;
+    bool swapped = false; // the manifold's first object is the pair's higher collidable
+    const Collidable* a = nullptr;
+    const Collidable* b = nullptr;
+};
+
+} // namespace bullet
+
+struct PhysicsServer::Impl {
+    using Body = bullet::Body;
+    using Shape = bullet::Shape;
+    using Geometry = bullet::Geometry;
+    using Collidable = bullet::Collidable;
+    using PairState = bullet::PairState;
+    using ManifoldRef = bullet::ManifoldRef;
+    using LayerRows = bullet::LayerRows;
+    using OverlapFilter = bullet::OverlapFilter;
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    OverlapFilter filter;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btSphereShape placeholder{0.01f}; // collision shape of bodies without solids (their filter pairs nothing)
+    LayerRows layerRows;
+    SlotMap<Body> bodies;
+    SlotMap<Shape> shapes;
+    std::vector<Body*> dynamicBodies;               // in creation order
+    std::vector<Shape*> triggers;                   // live trigger shapes
+    std::vector<BodyId> dirtyBodies;                // to rebuild before the next step or query
+    std::vector<std::unique_ptr<Geometry>> retired; // replaced geometry Bullet may still refer to until then
+    bool queriesStale = false;                      // bodies moved since the broadphase last saw them
+    std::vector<PairState> touching;                // sorted by key
+    std::vector<ManifoldRef> manifolds;             // scratch for CollectEvents
+    std::vector<ContactEvent> contactEvents;
+    std::vector<TriggerEvent> triggerEvents;
+
+    // Construction and bodies (PhysicsServer.cpp).
+    Impl();
+    ~Impl();
+    Body* FindBody(BodyId id, const char* operation) const;
+    Shape* FindShape(ShapeId id, const char* operation) const;
+    // Drag, collected pushes and the velocity the solver will start from, just before a step.
+    void PrepareDynamic(Body& b, float dt);
+    void Step(float dt);
+    void Push(BodyId id, const Vec3& v, ForceMode mode, bool local, const char* operation);
+    void SetDynamicMember(Body& b, bool dynamic);
+
+    // Shapes and building the backend body from them (PhysicsShapes.cpp).
+    void MarkDirty(Body& b);
+    void RemoveTrigger(Shape& s);
+    void RemoveFromWorld(Body& b);
+    void AddTrigger(Shape& s);
+    // The shapes that collide: enabled, not triggers, and no meshes on dynamic bodies (reported when asked).
+    static std::vector<Shape*> Solids(const Body& b, bool report);
+    // Diagonal inertia about the centre of mass: the mass is spread over the solids by volume, each solid
+    // adds its own inertia turned into the body's axes plus the parallel-axis term (products of inertia are
+    // dropped).
+    btVector3 Inertia(const Body& b) const;
+    // Mass, inertia, motion flags and gravity of the backend body from the description.
+    void ApplyMass(Body& b);
+    // Rebuilds the backend body from its shapes and description, keeping the body's frame where it is.
+    void Rebuild(Body& b);
+    // Applies shape and description changes; afterwards Bullet no longer refers to retired geometry.
+    void Flush();
+
+    // Contact and trigger events (PhysicsContacts.cpp).
+    // Moves the trigger objects of moving bodies onto their bodies.
+    void SyncTriggers();
+    // Bullet keeps contact points from earlier steps while a pair still overlaps; with no contact response to
+    // push the shapes apart, a trigger's old points would outlive the overlap. Triggers start each step
+    // afresh.
+    void ForgetTriggerPoints();
+    // Velocity a body had going into the last step's solver.
+    Vec3 ImpactVelocity(const Body& b) const;
+    Vec3 VelocityOf(BodyId id) const;
+    // The shape a contact point names, or the only solid shape of the collidable when it names none.
+    ShapeId PointShape(int index, const Collidable& c) const;
+    uint64_t ShapeUserData(ShapeId id) const;
+    void EmitBegin(const ManifoldRef* first, const ManifoldRef* last, std::vector<PairState>& next);
+    static TriggerEvent TriggerEventOf(const PairState& s, ContactPhase phase);
+    static void FillContactEvent(const PairState& s, ContactPhase phase, ContactEvent& e);
+    void EmitEnd(const PairState& s);
+    // Compares the pairs touching now with those of the previous step.
+    void CollectEvents();
+
+    // Queries (PhysicsQueries.cpp).
+    // Brings the broadphase up to date with moves made since the last step, for queries.
+    void RefreshQueries();
+    bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RayHit& hit, TriggerQuery triggers);
+
+    // The body's frame in the world (the backend transform is at the centre of mass).
+    static btTransform Frame(const Body& b) {
+        return b.rigidBody.getWorldTransform() * bullet::Translation(b.appliedCenter).inverse();
+    }
+    // Static bodies that never moved stay out of the per-step work; everything else is kept awake.
+    // Dynamic bodies, static ones code moved and kinematic ones code has moved are simulated every step; the
+    // others rest, as a city's buildings do.
+    static bool Moves(const Body& b) {
+        switch (b.desc.type) {
+        case BodyType::Dynamic:
+            return true;
+        case BodyType::Kinematic:
+            return b.moved;
+        case BodyType::Static:
+            return b.sweeping;
+        }
+        return true;
+    }
+};
+
+} // namespace engine
