@@ -46,9 +46,9 @@ def start(mobile):
 def end(landed, final):
     return [line(55, "cruising above every tower of the city", dump="Helicopter"),
             line(landed, "down on the roof", dump="Helicopter"),
-            line(landed, dump="Helipad03"),
+            line(landed, "the target pad", dump="Helipad03"),
             line(final, "back in the hangar with the mission stored", dump="GameController"),
-            line(final, dump="settings"),
+            line(final, "what the player has stored", dump="settings"),
             line(final, quit=True)]
 
 

@@ -9,6 +9,7 @@
 #include "game/cameras/TowerCam.h"
 #include "game/cameras/VelocityCam.h"
 #include "game/missions/MissionCreator.h"
+#include "game/support/ParamNames.h"
 
 #include <vector>
 
@@ -88,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CycleCase{{"FixedEngineCamera", "CockpitCam", "OrbitCam"},
                                 {"OrbitCam", "CockpitCam", "FixedEngineCamera", "OrbitCam"}},
                       CycleCase{{"FixedWingCamera"},
-                                {"FixedWingCamera", "FixedWingCamera", "FixedWingCamera"}}));
+                                {"FixedWingCamera", "FixedWingCamera", "FixedWingCamera"}}),
+    [](const ::testing::TestParamInfo<CycleCase>& info) {
+        const auto& p = info.param;
+        return "Carries" + gametest::Count(static_cast<int>(p.created.size())) +
+               (p.created.size() == 1 ? "Rig" : "Rigs") + "First" + gametest::Word(p.created[0]);
+    });
 
 TEST_F(Switcher, WithoutAClearViewTheCockpitIsNumberOneAndNumbersStayConsecutive) {
     auto* orbit = Add("OrbitCam");
@@ -150,7 +156,12 @@ TEST_P(SwitcherShadow, ShadowDistanceIsFiveTimesTheCameraDistanceWithin150And100
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, SwitcherShadow,
-                         ::testing::Values(ShadowCase{200, 1000}, ShadowCase{10, 150}, ShadowCase{50, 250}));
+                         ::testing::Values(ShadowCase{200, 1000}, ShadowCase{10, 150}, ShadowCase{50, 250}),
+                         [](const ::testing::TestParamInfo<ShadowCase>& info) {
+                             const auto& p = info.param;
+                             return "RigAt" + gametest::Number(p.distance) + "mShadowTo" +
+                                    gametest::Number(p.shadow) + "m";
+                         });
 
 TEST_F(Switcher, AFixedRigKeepsItsOrientationWhileActiveAndGetsItBackWhenLeft) {
     auto* engineRig = AddRig<game::FixedEngineCamera>("Engine");

@@ -18,12 +18,9 @@ TEST(CameraViewsFlight,
      TheFlightStartsBehindTheHelicopterSevenPressesOfCReturnToTheOrbitViewAndTheButtonStepsOn) {
     const gametest::ScriptRun run = gametest::RunScript("cycle_cameras.jsonl");
     EXPECT_EQ(run.exitCode, 0);
-    const std::vector<nlohmann::json>& dumps = run.dumps;
-    ASSERT_EQ(dumps.size(), 12u) << run.output;
-
     // After Fly Now: the gameplay camera behind the helicopter (against its heading) and above it.
-    const nlohmann::json& heli = dumps[0];
-    const nlohmann::json& camera = dumps[1];
+    const nlohmann::json& heli = run.Dump("Helicopter", 3);
+    const nlohmann::json& camera = run.Dump("CameraGamePlay", 3);
     ASSERT_EQ(heli["tag"], "Helicopter");
     engine::Vec3 offset = Vec(camera["position"]) - Vec(heli["position"]);
     engine::Vec3 forward = engine::Quat::Euler(Vec(heli["rotation"])) * engine::Vec3::Forward();
@@ -32,13 +29,15 @@ TEST(CameraViewsFlight,
 
     // Rig 0, then one step per press through the seven views and back to 0.
     for (int press = 0; press <= 7; ++press) {
-        EXPECT_EQ(dumps[2 + press]["fields"]["CurrentCameraIndex"], press % 7)
+        EXPECT_EQ(run.Dump("ChangeCameraController", 3 + 0.4 * press)["fields"]["CurrentCameraIndex"],
+                  press % 7)
             << "after " << press << " presses";
     }
-    const nlohmann::json& orbit = dumps[10];
+    const nlohmann::json& orbit = run.Dump("OrbitCam", 5.8);
     EXPECT_EQ(orbit["fields"]["cameraIndex"], 0);
     EXPECT_TRUE(orbit["fields"]["CameraActive"].get<bool>()) << "the orbit view again";
-    EXPECT_EQ(dumps[11]["fields"]["CurrentCameraIndex"], 1) << "the HUD's camera button";
+    EXPECT_EQ(run.Dump("ChangeCameraController", 6.3)["fields"]["CurrentCameraIndex"], 1)
+        << "the HUD's camera button";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "CameraTestScene.h"
 #include "game/cameras/TowerCam.h"
 #include "game/cameras/VelocityCam.h"
+#include "game/support/ParamNames.h"
 
 namespace {
 
@@ -49,7 +50,11 @@ TEST_P(FlyBy, PlantsTheCamera24To53AheadNeverLowerThanTheAircraftPlus2AndAgainEv
 
 // Level, nose up and turned, and banked so far that the aircraft's up axis points below the horizon.
 INSTANTIATE_TEST_SUITE_P(Attitudes, FlyBy,
-                         ::testing::Values(Vec3{0, 0, 0}, Vec3{-20, 75, 0}, Vec3{0, 210, 150}));
+                         ::testing::Values(Vec3{0, 0, 0}, Vec3{-20, 75, 0}, Vec3{0, 210, 150}),
+                         [](const ::testing::TestParamInfo<Vec3>& info) {
+                             const auto& p = info.param;
+                             return gametest::Attitude(p);
+                         });
 
 class TopDown : public camtest::CameraScene, public ::testing::WithParamInterface<Vec3> {};
 
@@ -65,7 +70,10 @@ TEST_P(TopDown, Stays25AboveTheCentreOfGravityLookingStraightDownNorthUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Attitudes, TopDown,
-                         ::testing::Values(Vec3{0, 0, 0}, Vec3{35, 0, 0}, Vec3{0, 0, 70},
-                                           Vec3{-15, 123, 40}));
+                         ::testing::Values(Vec3{0, 0, 0}, Vec3{35, 0, 0}, Vec3{0, 0, 70}, Vec3{-15, 123, 40}),
+                         [](const ::testing::TestParamInfo<Vec3>& info) {
+                             const auto& p = info.param;
+                             return gametest::Attitude(p);
+                         });
 
 } // namespace

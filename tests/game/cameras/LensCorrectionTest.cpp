@@ -7,6 +7,7 @@
 #include "game/cameras/ChangeCameraController.h"
 #include "game/cameras/CorrectLens.h"
 #include "game/cameras/CorrectLensOnAircraft.h"
+#include "game/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -62,7 +63,13 @@ TEST_P(LensBrightness, FallsWithDistanceAndZoomWithinItsLimits) {
 INSTANTIATE_TEST_SUITE_P(Table, LensBrightness,
                          ::testing::Values(BrightnessCase{60, 36, 0.5f}, BrightnessCase{60, 360, 0.1f},
                                            BrightnessCase{60, 10, 1}, BrightnessCase{30, 18, 1},
-                                           BrightnessCase{7.5f, 18, 0.5f}));
+                                           BrightnessCase{7.5f, 18, 0.5f}),
+                         [](const ::testing::TestParamInfo<BrightnessCase>& info) {
+                             const auto& p = info.param;
+                             return "FieldOfView" + gametest::Number(p.fieldOfView) + "At" +
+                                    gametest::Number(p.distance) + "mBrightness" +
+                                    gametest::Number(p.brightness);
+                         });
 
 TEST_F(Lens, AChangeOfViewRemovesTheFlareAwayFromSixtyAndBringsTheBigOneBackWithin100) {
     auto* switcher = world.CreateObject("CameraGamePlay")->AddComponent<game::ChangeCameraController>();

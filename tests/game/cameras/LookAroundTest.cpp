@@ -7,6 +7,7 @@
 #include "engine/data/Resources.h"
 #include "game/cameras/CenterViewController.h"
 #include "game/cameras/FixedEngineCamera.h"
+#include "game/support/ParamNames.h"
 
 #include <cmath>
 
@@ -58,7 +59,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LimitCase{false, {15, 0, 0}, true, 115}, LimitCase{false, {-15, 0, 0}, true, 230},
                       LimitCase{false, {0, -15, 0}, false, 50}, LimitCase{false, {0, 15, 0}, false, 290},
                       LimitCase{true, {15, 0, 0}, true, 115}, LimitCase{true, {-15, 0, 0}, true, 230},
-                      LimitCase{true, {0, -15, 0}, false, 50}, LimitCase{true, {0, 15, 0}, false, 290}));
+                      LimitCase{true, {0, -15, 0}, false, 50}, LimitCase{true, {0, 15, 0}, false, 290}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) {
+        const auto& p = info.param;
+        return std::string(p.cockpit ? "Cockpit" : "Clearview") + "Drag" +
+               (p.drag.x > 0   ? "Right"
+                : p.drag.x < 0 ? "Left"
+                : p.drag.y > 0 ? "Up"
+                               : "Down") +
+               (p.heading ? "HeadingStopsAt" : "PitchStopsAt") + gametest::Number(p.limit);
+    });
 
 class Cockpit : public camtest::CameraScene {
 protected:

@@ -3,6 +3,7 @@
 
 #include "CameraTestScene.h"
 #include "engine/core/Time.h"
+#include "game/support/ParamNames.h"
 
 #include <cmath>
 
@@ -85,7 +86,11 @@ TEST_P(OrbitArea, ADragStartingInTheRightOrTopStripLeavesTheViewUnpositionedWhil
 }
 
 // 0.85 x 1280 = 1088 and 0.8 x 720 = 576 pixels.
-INSTANTIATE_TEST_SUITE_P(Strips, OrbitArea, ::testing::Values(Vec3{1100, 300, 0}, Vec3{400, 600, 0}));
+INSTANTIATE_TEST_SUITE_P(Strips, OrbitArea, ::testing::Values(Vec3{1100, 300, 0}, Vec3{400, 600, 0}),
+                         [](const ::testing::TestParamInfo<Vec3>& info) {
+                             const auto& p = info.param;
+                             return "DragFromX" + gametest::Number(p.x) + "Y" + gametest::Number(p.y);
+                         });
 
 TEST_F(Orbit, CentringTurnsBackBehindTheAircraftThreeDegreesAFrame) {
     float behind = heli->transform().eulerAngles().y + 180;

@@ -4,6 +4,7 @@
 #include "PadFixture.h"
 #include "engine/core/Input.h"
 #include "game/controls/JoystickTouchController.h"
+#include "game/support/ParamNames.h"
 
 #include <cmath>
 
@@ -95,7 +96,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, Travel,
                          ::testing::Values(TravelCase{480, 320, 0.06f, 0.06f},
                                            TravelCase{960, 640, 0.06f, 0.06f},
                                            TravelCase{1280, 720, 0.036f * k169, 0.054f * k169},
-                                           TravelCase{1920, 1080, 0.036f * k169, 0.054f * k169}));
+                                           TravelCase{1920, 1080, 0.036f * k169, 0.054f * k169}),
+                         [](const ::testing::TestParamInfo<TravelCase>& info) {
+                             const auto& p = info.param;
+                             return "Screen" + gametest::Number(p.w) + "x" + gametest::Number(p.h);
+                         });
 
 TEST_F(Pads, ATouchOutsideEveryPadChangesNothingButItsReleaseClearsHitCount) {
     CountingPad* pad = MakePad<CountingPad>(480, 320, true);

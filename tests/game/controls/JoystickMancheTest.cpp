@@ -14,6 +14,7 @@
 #include "game/controls/RudderRight.h"
 #include "game/flight/Aircraft.h"
 #include "game/flight/ChopperController.h"
+#include "game/support/ParamNames.h"
 
 #include <cmath>
 
@@ -112,7 +113,12 @@ INSTANTIATE_TEST_SUITE_P(Stick, PadSource,
                                            PadCase{At(-0.005f), At(0.005f), 0.005f, {0, 0.005f, 0}},
                                            PadCase{At(-0.02f), At(-0.005f), -0.02f, {0.02f, -0.005f, -0.02f}},
                                            PadCase{0.5f, 0.5f, 3, {0, 0, 1}},
-                                           PadCase{0.5f, 0.5f, -1.5f, {0, 0, -1}}));
+                                           PadCase{0.5f, 0.5f, -1.5f, {0, 0, -1}}),
+                         [](const ::testing::TestParamInfo<PadCase>& info) {
+                             const auto& p = info.param;
+                             return "KnobAt" + gametest::Number(p.knobX) + "By" + gametest::Number(p.knobY) +
+                                    "Pedal" + gametest::Number(p.pedal);
+                         });
 
 struct TiltCase {
     float calibration; // neutral tilt
@@ -136,7 +142,12 @@ TEST_P(TiltSource, TheCalibratedTiltGivesThePitch) {
 
 INSTANTIATE_TEST_SUITE_P(Stick, TiltSource,
                          ::testing::Values(TiltCase{0.3f, 0.65f, 0.5f}, TiltCase{0.3f, 0.1f, -0.2f},
-                                           TiltCase{0, -0.5f, -0.5f}, TiltCase{-0.5f, -0.75f, -0.5f}));
+                                           TiltCase{0, -0.5f, -0.5f}, TiltCase{-0.5f, -0.75f, -0.5f}),
+                         [](const ::testing::TestParamInfo<TiltCase>& info) {
+                             const auto& p = info.param;
+                             return "Neutral" + gametest::Number(p.calibration) + "TiltY" +
+                                    gametest::Number(p.y);
+                         });
 
 TEST_F(Stick, TiltingRightIsANegativeRollAndAStrongTiltIsCutToLengthOne) {
     JoystickManche* stick = MakeStick(true);

@@ -4,6 +4,7 @@
 // the desktop (digit keys and the keyboard axes) and phone mode (the throttle slider, the pedals and the
 // tilt).
 
+#include "game/support/ParamNames.h"
 #include "game/support/ScriptRun.h"
 
 #include <cmath>
@@ -61,13 +62,12 @@ TEST_P(MissionFlight, TheScriptUsesThePlayersControlsOnly) {
 TEST_P(MissionFlight, FliesBell47MissionZeroFromPadToRoofAndCompletesIt) {
     const gametest::ScriptRun run = gametest::RunScript(std::string("fly_mission0_") + GetParam() + ".jsonl");
     EXPECT_EQ(run.exitCode, 0);
-    const std::vector<nlohmann::json>& dumps = run.dumps;
-    ASSERT_EQ(dumps.size(), 7u) << run.output;
-    const nlohmann::json& menu = dumps[0];
-    const nlohmann::json& onThePad = dumps[1];
-    const nlohmann::json& cruise = dumps[2];
-    const nlohmann::json& down = dumps[3];
-    const nlohmann::json& target = dumps[4];
+    const nlohmann::json& menu = run.Labelled("the hangar menu");
+    const nlohmann::json& onThePad = run.Labelled("on the start pad");
+    const nlohmann::json& cruise = run.Labelled("cruising above every tower of the city");
+    const nlohmann::json& down = run.Labelled("down on the roof");
+    const nlohmann::json& target = run.Labelled("the target pad");
+    const nlohmann::json& stored = run.Labelled("what the player has stored");
     EXPECT_EQ(menu["fields"]["gameStatus"], "main_menu");
     EXPECT_TRUE(gametest::Fields(onThePad, "ChopperController")["isLanded"].get<bool>());
     EXPECT_GT(Distance(onThePad, target), 700) << "it starts on the far pad";
@@ -75,11 +75,16 @@ TEST_P(MissionFlight, FliesBell47MissionZeroFromPadToRoofAndCompletesIt) {
     EXPECT_FALSE(gametest::Fields(cruise, "ChopperController")["isLanded"].get<bool>());
     EXPECT_LT(Distance(down, target), 30) << "down on the target";
     EXPECT_TRUE(gametest::Fields(down, "ChopperController")["isLanded"].get<bool>());
-    EXPECT_EQ(dumps[5]["fields"]["gameStatus"], "main_menu") << "the completed flight returns to the hangar";
-    EXPECT_EQ(dumps[6]["Bell47_1"], 1) << "mission 0's completion key";
-    EXPECT_EQ(dumps[6]["MISSION_INDEX"], 1) << "the next mission is selected";
+    EXPECT_EQ(run.Labelled("back in the hangar with the mission stored")["fields"]["gameStatus"], "main_menu")
+        << "the completed flight returns to the hangar";
+    EXPECT_EQ(stored["Bell47_1"], 1) << "mission 0's completion key";
+    EXPECT_EQ(stored["MISSION_INDEX"], 1) << "the next mission is selected";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, MissionFlight, ::testing::Values("desktop", "phone"));
+INSTANTIATE_TEST_SUITE_P(Modes, MissionFlight, ::testing::Values("desktop", "phone"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             const auto& p = info.param;
+                             return gametest::Title(p) + "Mode";
+                         });
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "game/controls/JoystickController.h"
 #include "game/flight/Aircraft.h"
 #include "game/flight/ChopperController.h"
+#include "game/support/ParamNames.h"
 
 #include <cmath>
 #include <filesystem>
@@ -126,7 +127,12 @@ TEST_P(DigitKeys, OnTheDesktopADigitSetsTheThrottleAndMovesTheSlider) {
 
 INSTANTIATE_TEST_SUITE_P(Throttle, DigitKeys,
                          ::testing::Values(DigitCase{"5", 0.5f}, DigitCase{"0", 1}, DigitCase{"1", 0.1f},
-                                           DigitCase{"9", 0.9f}));
+                                           DigitCase{"9", 0.9f}),
+                         [](const ::testing::TestParamInfo<DigitCase>& info) {
+                             const auto& p = info.param;
+                             return "Key" + gametest::Word(p.key) + "SetsThrottle" +
+                                    gametest::Number(p.throttle);
+                         });
 
 TEST_F(Throttle, OnAPhoneTheDigitKeysDoNothing) {
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/controls/CalibrationManager.h"
 #include "game/controls/OrvoTouchManager.h"
+#include "game/support/ParamNames.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -66,7 +67,12 @@ TEST_P(Calibration, StoresTheSmoothedTiltAndScalesOneBeyond075By075) {
 INSTANTIATE_TEST_SUITE_P(Tilt, Calibration,
                          ::testing::Values(CalibrationCase{0, 0}, CalibrationCase{0.3f, 0.3f},
                                            CalibrationCase{0.75f, 0.75f}, CalibrationCase{0.8f, 0.6f},
-                                           CalibrationCase{0.9f, 0.675f}, CalibrationCase{-0.9f, -0.675f}));
+                                           CalibrationCase{0.9f, 0.675f}, CalibrationCase{-0.9f, -0.675f}),
+                         [](const ::testing::TestParamInfo<CalibrationCase>& info) {
+                             const auto& p = info.param;
+                             return "HeldAtY" + gametest::Number(p.y) + "StoresNeutral" +
+                                    gametest::Number(p.neutral);
+                         });
 
 class TouchState : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/support/ParamNames.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -120,7 +121,12 @@ TEST_P(LiftTest, CollectiveLiftStopsAtTheRaisingSpeedLimit) {
 INSTANTIATE_TEST_SUITE_P(Cases, LiftTest,
                          ::testing::Values(LiftCase{0.5f, 14.9f, 25000}, LiftCase{0.5f, 15, 0},
                                            LiftCase{0.5f, 20, 0}, LiftCase{0.01f, -3, 500},
-                                           LiftCase{0, 20, 5000}));
+                                           LiftCase{0, 20, 5000}),
+                         [](const ::testing::TestParamInfo<LiftCase>& info) {
+                             const auto& p = info.param;
+                             return "Collective" + gametest::Number(p.collective) + "Climbing" +
+                                    gametest::Number(p.vy) + "Ms";
+                         });
 
 TEST_F(ChopperTest, LiftActsAlongTheHelicoptersOwnUpAxis) {
     Running();
@@ -207,7 +213,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, BankTest,
                          ::testing::Values(BankCase{2.5f, 0.4f, 0.4f}, BankCase{357.5f, 0.4f, 0.4f},
                                            BankCase{2.6f, 0.4f, -2.6f / 180 * 3 + 0.2f},
                                            BankCase{357.4f, 0.4f, 2.6f / 180 * 3 + 0.2f}, BankCase{60, 0, -1},
-                                           BankCase{90, 0.4f, -1}, BankCase{200, 0, 1}));
+                                           BankCase{90, 0.4f, -1}, BankCase{200, 0, 1}),
+                         [](const ::testing::TestParamInfo<BankCase>& info) {
+                             const auto& p = info.param;
+                             return "Bank" + gametest::Number(p.bankZ) + "DegreesYaw" +
+                                    gametest::Number(p.yawIn);
+                         });
 
 struct YawCase {
     float bankZ;     // degrees about z: 0 upright, 180 upside down, 90 on its side
@@ -228,7 +239,11 @@ TEST_P(YawTest, YawScalesWithTheWorldUpComponentOfTheUpAxis) {
     EXPECT_LT(Quat::Angle(turned, Quat::AngleAxis(c.ownYawDeg, Vec3::Up())), 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, YawTest, ::testing::Values(YawCase{0, 1}, YawCase{180, -1}, YawCase{90, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, YawTest, ::testing::Values(YawCase{0, 1}, YawCase{180, -1}, YawCase{90, 0}),
+                         [](const ::testing::TestParamInfo<YawCase>& info) {
+                             const auto& p = info.param;
+                             return "Bank" + gametest::Number(p.bankZ) + "Degrees";
+                         });
 
 class PitchTest : public ChopperTest, public ::testing::WithParamInterface<float> {};
 
@@ -242,7 +257,11 @@ TEST_P(PitchTest, PitchPenaltyIsSymmetric) {
     EXPECT_NEAR(down, std::fabs(pitch) * 500, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PitchTest, ::testing::Values(10.0f, -10.0f, 0.0f));
+INSTANTIATE_TEST_SUITE_P(Cases, PitchTest, ::testing::Values(10.0f, -10.0f, 0.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             const auto& p = info.param;
+                             return "Pitch" + gametest::Number(p) + "Degrees";
+                         });
 
 TEST_F(ChopperTest, AltitudeSpeedIsTheUpwardSpeedInOwnAxes) {
     heli->transform().SetRotation(Quat::Euler(0, 0, 90));

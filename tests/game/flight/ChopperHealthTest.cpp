@@ -8,6 +8,7 @@
 #include "game/flight/BreakManager.h"
 #include "game/flight/RotorTRigger.h"
 #include "game/missions/MissionCreator.h"
+#include "game/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -83,7 +84,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Contacts,
                          ::testing::Values(ContactCase{"Building", 20, false},
                                            ContactCase{"Building", 20.01f, true},
                                            ContactCase{"Water", 0, true}, ContactCase{"BayWater_3", 0, true},
-                                           ContactCase{"water", 0, false}, ContactCase{"WATER", 5, false}));
+                                           ContactCase{"water", 0, false}, ContactCase{"WATER", 5, false}),
+                         [](const ::testing::TestParamInfo<ContactCase>& info) {
+                             const auto& p = info.param;
+                             return gametest::Word(p.other) + "At" + gametest::Number(p.speed) + "Ms" +
+                                    (p.destroys ? "Destroys" : "IsSurvived");
+                         });
 
 TEST_F(Damage, GentleContactsAskTheMissionRuntimeUntilADestroyingOneWasSeen) {
     engine::Object* pad = world.CreateObject("Helipad01");
@@ -147,7 +153,12 @@ TEST_P(WreckMass, HarderImpactsGiveLighterPartsDownToTenKilograms) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WreckMass,
                          ::testing::Values(MassCase{0, 120}, MassCase{21, 78}, MassCase{55, 10},
-                                           MassCase{90, 10}));
+                                           MassCase{90, 10}),
+                         [](const ::testing::TestParamInfo<MassCase>& info) {
+                             const auto& p = info.param;
+                             return "ImpactAt" + gametest::Number(p.speed) + "MsWrecks" +
+                                    gametest::Number(p.mass) + "Kg";
+                         });
 
 TEST_F(Damage, TheMenuComesBackFourAndAHalfSecondsLaterOnlyOnce) {
     Touch("Building", 30);
@@ -198,13 +209,16 @@ TEST_P(CityBounds, LeavingTheCityDestroysFromTwoHundredSeconds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CityBounds,
-                         ::testing::Values(BoundsCase{{12000, 50, 0}, true},
-                                           BoundsCase{{-12000, 50, 0}, true}, BoundsCase{{0, 10000, 0}, true},
-                                           BoundsCase{{0, 50, 12000}, true},
-                                           BoundsCase{{0, 50, -12000}, true},
-                                           BoundsCase{{11999, 9999, -11999}, false},
-                                           BoundsCase{{0, -500, 0}, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CityBounds,
+    ::testing::Values(BoundsCase{{12000, 50, 0}, true}, BoundsCase{{-12000, 50, 0}, true},
+                      BoundsCase{{0, 10000, 0}, true}, BoundsCase{{0, 50, 12000}, true},
+                      BoundsCase{{0, 50, -12000}, true}, BoundsCase{{11999, 9999, -11999}, false},
+                      BoundsCase{{0, -500, 0}, false}),
+    [](const ::testing::TestParamInfo<BoundsCase>& info) {
+        const auto& p = info.param;
+        return "At" + gametest::Vector(p.position) + (p.outside ? "IsOutside" : "IsInside");
+    });
 
 TEST_F(Damage, AnythingInTheRotorsVolumeIsARotorStrike) {
     engine::Object* rotor = testrig::Child(world, *heli.root, "RotorTrigger", {0, 2.5f, 0});

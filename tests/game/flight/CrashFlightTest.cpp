@@ -14,16 +14,16 @@ namespace {
 TEST(CrashFlight, DivingIntoThePadDestroysTheHelicopterAndEndsTheFlightUncompleted) {
     const gametest::ScriptRun run = gametest::RunScript("crash_into_pad.jsonl");
     EXPECT_EQ(run.exitCode, 0);
-    const std::vector<nlohmann::json>& dumps = run.dumps;
-    ASSERT_EQ(dumps.size(), 10u) << run.output;
-    EXPECT_EQ(dumps[0]["fields"]["CurrentCameraIndex"], 1) << "the player changed the view";
-    const nlohmann::json* running = gametest::FindFields(dumps[1], "ChopperController");
+    EXPECT_EQ(run.Dump("ChangeCameraController", 3.8)["fields"]["CurrentCameraIndex"], 1)
+        << "the player changed the view";
+    const nlohmann::json* running = gametest::FindFields(run.Dump("Helicopter", 4), "ChopperController");
     ASSERT_TRUE(running);
     EXPECT_TRUE((*running)["engineRunning"].get<bool>());
-    EXPECT_FALSE((*gametest::FindFields(dumps[2], "ChopperHealth"))["chopperDestroied"].get<bool>())
+    EXPECT_FALSE(
+        (*gametest::FindFields(run.Dump("Helicopter", 5.2), "ChopperHealth"))["chopperDestroied"].get<bool>())
         << "still in the air";
 
-    const nlohmann::json& crashed = dumps[3];
+    const nlohmann::json& crashed = run.Dump("Helicopter", 5.8);
     const nlohmann::json& health = *gametest::FindFields(crashed, "ChopperHealth");
     EXPECT_TRUE(health["chopperDestroied"].get<bool>());
     EXPECT_GT(health["relativeMagnitude"].get<float>(), 20);
@@ -35,13 +35,15 @@ TEST(CrashFlight, DivingIntoThePadDestroysTheHelicopterAndEndsTheFlightUncomplet
         EXPECT_NE(child, "model");
         EXPECT_NE(child, "EngineIdle") << "the engine is silent";
     }
-    EXPECT_EQ(dumps[4]["fields"]["CurrentCameraIndex"], 0) << "the crash is seen from the orbit view";
-    EXPECT_EQ(dumps[5]["children"].size(), 5u) << "the wreck's parts";
-    EXPECT_TRUE(dumps[6]["activeInHierarchy"].get<bool>()) << "the explosion";
+    EXPECT_EQ(run.Dump("ChangeCameraController", 5.8)["fields"]["CurrentCameraIndex"], 0)
+        << "the crash is seen from the orbit view";
+    EXPECT_EQ(run.Dump("crashed", 5.8)["children"].size(), 5u) << "the wreck's parts";
+    EXPECT_TRUE(run.Dump("Explosion(Clone)", 5.8)["activeInHierarchy"].get<bool>()) << "the explosion";
 
-    EXPECT_EQ(dumps[7]["fields"]["gameStatus"], "game_play") << "the wreck is shown for 4.5 s";
-    EXPECT_EQ(dumps[8]["fields"]["gameStatus"], "main_menu");
-    for (const auto& [key, value] : dumps[9].items()) {
+    EXPECT_EQ(run.Dump("GameController", 9.6)["fields"]["gameStatus"], "game_play")
+        << "the wreck is shown for 4.5 s";
+    EXPECT_EQ(run.Dump("GameController", 10.4)["fields"]["gameStatus"], "main_menu");
+    for (const auto& [key, value] : run.Dump("settings", 10.4).items()) {
         EXPECT_EQ(key.rfind("Bell47_", 0), std::string::npos) << key << ": nothing stored as completed";
     }
 }

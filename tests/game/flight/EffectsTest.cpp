@@ -3,6 +3,7 @@
 
 #include "HelicopterRig.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlumeCase{0.1f, 0, true, false}, PlumeCase{0.24f, 14.9f, true, false},
                       PlumeCase{0.25f, 0, false, false}, PlumeCase{0.26f, 0, false, true},
                       PlumeCase{0.9f, 14.9f, false, true}, PlumeCase{0.9f, 15, false, false},
-                      PlumeCase{0.1f, 40, false, false}));
+                      PlumeCase{0.1f, 40, false, false}),
+    [](const ::testing::TestParamInfo<PlumeCase>& info) {
+        const auto& p = info.param;
+        return "Collective" + gametest::Number(p.collective) + "At" + gametest::Number(p.speed) + "Ms";
+    });
 
 TEST_F(Effects, PlumesKeepTheirStateWhileTheEngineBoots) {
     heli.chopper->engineBootTime = 2;

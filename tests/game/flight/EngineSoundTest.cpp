@@ -8,6 +8,7 @@
 #include "engine/audio/AudioServer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "game/support/ParamNames.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -90,7 +91,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, EngineLayers,
                                            LayerCase{0.3f, 0.18f, 0.18f, 0.8f},
                                            LayerCase{0.89f, 0.24f, 0.24f, 0.8f},
                                            LayerCase{0.9f, 0.24f, 0.3f, 1.0f},
-                                           LayerCase{1, 0.24f, 0.3f, 1.0f}));
+                                           LayerCase{1, 0.24f, 0.3f, 1.0f}),
+                         [](const ::testing::TestParamInfo<LayerCase>& info) {
+                             const auto& p = info.param;
+                             return "Collective" + gametest::Number(p.collective);
+                         });
 
 struct LoadCase {
     float noseDown; // pitch attitude, degrees, positive nose down
@@ -109,7 +114,11 @@ TEST_P(LoadLayer, FollowsTheNoseDownAttitudeAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadLayer,
                          ::testing::Values(LoadCase{20, 0.192f}, LoadCase{5, 0.075f}, LoadCase{40, 0.3f},
-                                           LoadCase{-20, 0.075f}));
+                                           LoadCase{-20, 0.075f}),
+                         [](const ::testing::TestParamInfo<LoadCase>& info) {
+                             const auto& p = info.param;
+                             return "NoseDown" + gametest::Number(p.noseDown) + "Degrees";
+                         });
 
 TEST_F(EngineSound, StartUpSoundPlaysThroughTheBootThenFadesOverOneSecond) {
     heli.chopper->engineBootTime = 2;

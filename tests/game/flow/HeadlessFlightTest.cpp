@@ -17,14 +17,12 @@ float Height(const nlohmann::json& dump) {
 TEST(HeadlessFlight, ClimbsOnCollectiveAndComesBackDownToLand) {
     const gametest::ScriptRun run = gametest::RunScript("fly_climb_land.jsonl");
     EXPECT_EQ(run.exitCode, 0);
-    const std::vector<nlohmann::json>& dumps = run.dumps;
-    ASSERT_EQ(dumps.size(), 5u) << run.output;
-    EXPECT_EQ(dumps[0]["fields"]["gameStatus"], "main_menu");
-    EXPECT_EQ(dumps[1]["fields"]["gameStatus"], "game_play");
+    EXPECT_EQ(run.Dump("GameController", 1.5)["fields"]["gameStatus"], "main_menu");
+    EXPECT_EQ(run.Dump("GameController", 2.1)["fields"]["gameStatus"], "game_play");
 
-    const nlohmann::json& booted = dumps[2];
-    const nlohmann::json& climbed = dumps[3];
-    const nlohmann::json& landed = dumps[4];
+    const nlohmann::json& booted = run.Dump("Helicopter", 4.5);
+    const nlohmann::json& climbed = run.Dump("Helicopter", 11);
+    const nlohmann::json& landed = run.Dump("Helicopter", 30);
     EXPECT_EQ(booted["tag"], "Helicopter");
     EXPECT_TRUE(gametest::Fields(booted, "ChopperController")["engineRunning"].get<bool>());
     EXPECT_GT(Height(climbed), Height(booted) + 5) << "it climbs on collective 0.6";

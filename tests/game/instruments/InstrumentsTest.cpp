@@ -15,6 +15,7 @@
 #include "game/instruments/RPMScript.h"
 #include "game/instruments/TurnScript.h"
 #include "game/instruments/VerticalSpeed.h"
+#include "game/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -101,7 +102,11 @@ TEST_P(Altimeter, HudNeedlesTurnClockwiseAndTheLabelShowsWholeMetres) {
 INSTANTIATE_TEST_SUITE_P(Cases, Altimeter,
                          ::testing::Values(HeightCase{25, -90, -0.9f, "25", "Alt: 82 ft "},
                                            HeightCase{-3, 0, 0, "0", "Alt: 0 ft "},
-                                           HeightCase{137.9f, -136.44f, -4.9644f, "137", "Alt: 452 ft "}));
+                                           HeightCase{137.9f, -136.44f, -4.9644f, "137", "Alt: 452 ft "}),
+                         [](const ::testing::TestParamInfo<HeightCase>& info) {
+                             const auto& p = info.param;
+                             return "Height" + gametest::Number(p.height) + "m";
+                         });
 
 TEST_F(Instruments, CockpitAltimeterTurnsItsNeedlesFromItsOwnRestAngles) {
     Hold(25);
@@ -181,7 +186,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, Arrows,
                          ::testing::Values(ArrowCase{99.9f, 0, 0}, ArrowCase{100, 0, 1}, ArrowCase{299, 0, 1},
                                            ArrowCase{300, 0, 2}, ArrowCase{1599, 0, 4}, ArrowCase{1600, 0, 5},
                                            ArrowCase{-650, 2, 0}, ArrowCase{-99.9f, 0, 0},
-                                           ArrowCase{-1100, 4, 0}, ArrowCase{-5000, 5, 0}));
+                                           ArrowCase{-1100, 4, 0}, ArrowCase{-5000, 5, 0}),
+                         [](const ::testing::TestParamInfo<ArrowCase>& info) {
+                             const auto& p = info.param;
+                             return std::string(p.rateOfClimb < 0 ? "Descend" : "Climb") +
+                                    gametest::Number(std::abs(p.rateOfClimb)) + "FpmLights" +
+                                    (p.left == 0 && p.right == 0
+                                         ? std::string("NoArrow")
+                                         : (p.left > 0 ? gametest::Count(p.left) + "Left" : "") +
+                                               (p.right > 0 ? gametest::Count(p.right) + "Right" : "") +
+                                               "Arrows");
+                         });
 
 struct SpeedCase {
     Vec3 velocity; // m/s
@@ -203,7 +218,11 @@ TEST_P(SpeedLabel, ShowsWholeMphAndKmhRunTogether) {
 INSTANTIATE_TEST_SUITE_P(Cases, SpeedLabel,
                          ::testing::Values(SpeedCase{{0, 0, 0}, "0mph/ 0kmh"},
                                            SpeedCase{{0, 0, 53.7f}, "120mph/ 193kmh"},
-                                           SpeedCase{{0, -30, 0}, "0mph/ 0kmh"}));
+                                           SpeedCase{{0, -30, 0}, "0mph/ 0kmh"}),
+                         [](const ::testing::TestParamInfo<SpeedCase>& info) {
+                             const auto& p = info.param;
+                             return "Moving" + gametest::Vector(p.velocity);
+                         });
 
 struct BankCase {
     float bank;    // the aircraft's z angle, degrees
@@ -228,7 +247,11 @@ TEST_P(Turn, SymbolTurnsHalfTheBankPointerSlidesToFullTravelAtFortyFive) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Turn,
                          ::testing::Values(BankCase{60, -22.5f, 1}, BankCase{330, 15, -30.0f / 45},
-                                           BankCase{20, -10, 20.0f / 45}, BankCase{200, 22.5f, -1}));
+                                           BankCase{20, -10, 20.0f / 45}, BankCase{200, 22.5f, -1}),
+                         [](const ::testing::TestParamInfo<BankCase>& info) {
+                             const auto& p = info.param;
+                             return "Bank" + gametest::Number(p.bank) + "Degrees";
+                         });
 
 TEST_F(Instruments, TurnAndRpmGaugesLookForTheAircraftOnlyOnceAfterOneSecond) {
     world.DestroyImmediate(plane);

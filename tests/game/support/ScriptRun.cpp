@@ -3,11 +3,18 @@
 #include "engine/core/Application.h"
 #include "engine/runner/HeadlessRunner.h"
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
 namespace gametest {
+
+namespace {
+// Script times as the runner prints them (floats) against times written in a script or a test, s.
+constexpr double kSameTime = 1e-4;
+} // namespace
 
 ScriptRun RunScript(const std::string& name) {
     ScriptRun run;
@@ -16,6 +23,15 @@ ScriptRun RunScript(const std::string& name) {
     engine::RunnerOptions options;
     options.headless = true;
     options.scriptPath = std::string(ROTOR_TEST_DATA_DIR) + "/../scripts/" + name;
+    // The comments of the script's dump lines, to label the dumps they ask for.
+    std::vector<ScriptDump> asked;
+    std::ifstream script(options.scriptPath);
+    for (std::string line; std::getline(script, line);) {
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.contains("dump")) {
+            asked.push_back({j.value("at", 0.0), j["dump"].get<std::string>(), j.value("comment", ""), {}});
+        }
+    }
     options.dataDir = data.string();
     options.assetsDir = ROTOR_ASSETS_DIR;
     std::ostringstream out;
@@ -25,12 +41,49 @@ ScriptRun RunScript(const std::string& name) {
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);) {
         nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_object() && j.contains("dump")) {
-            run.dumps.push_back(j["value"]);
+        if (!j.is_object() || !j.contains("dump")) {
+            continue;
         }
+        ScriptDump dump{j.value("at", 0.0), j["dump"].get<std::string>(), "", j["value"]};
+        for (auto it = asked.begin(); it != asked.end(); ++it) {
+            if (it->what == dump.what && std::abs(it->at - dump.at) < kSameTime) {
+                dump.label = it->label;
+                asked.erase(it);
+                break;
+            }
+        }
+        run.dumps.push_back(std::move(dump));
     }
     std::filesystem::remove_all(data);
     return run;
+}
+
+namespace {
+
+const nlohmann::json& Missing(const ScriptRun& run, const std::string& description) {
+    static const nlohmann::json none;
+    ADD_FAILURE() << "no dump of " << description << " in:\n" << run.output;
+    return none;
+}
+
+} // namespace
+
+const nlohmann::json& ScriptRun::Dump(const std::string& what, double at) const {
+    for (const ScriptDump& d : dumps) {
+        if (d.what == what && std::abs(d.at - at) < kSameTime) {
+            return d.value;
+        }
+    }
+    return Missing(*this, what + " at " + std::to_string(at) + " s");
+}
+
+const nlohmann::json& ScriptRun::Labelled(const std::string& label) const {
+    for (const ScriptDump& d : dumps) {
+        if (d.label == label) {
+            return d.value;
+        }
+    }
+    return Missing(*this, "\"" + label + "\"");
 }
 
 const nlohmann::json* FindFields(const nlohmann::json& object, const std::string& type) {

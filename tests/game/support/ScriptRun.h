@@ -1,6 +1,8 @@
 #pragma once
 // End-to-end tests run a script of tests/scripts through the headless runner over the game's own content, as
-// `rotorcity --headless --script tests/scripts/<name>` would, and read the dumps it printed.
+// `rotorcity --headless --script tests/scripts/<name>` would, and read the dumps it printed. Tests find a
+// dump by what it dumped and when, or by the comment its script line carries, never by its place in the
+// output: a dump added to a script leaves the others where they are.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -8,10 +10,24 @@
 
 namespace gametest {
 
+// One dump line the runner printed.
+struct ScriptDump {
+    double at = 0;        // script time of the dump action, s
+    std::string what;     // what it dumped: an object name or path, a component type, "settings" or "*"
+    std::string label;    // the "comment" of the script line that asked for it; empty when it has none
+    nlohmann::json value; // what was dumped
+};
+
 struct ScriptRun {
-    int exitCode = -1;                 // what the runner returned
-    std::string output;                // everything it printed, for failure messages
-    std::vector<nlohmann::json> dumps; // the value of each dump line, in order
+    int exitCode = -1;             // what the runner returned
+    std::string output;            // everything it printed, for failure messages
+    std::vector<ScriptDump> dumps; // every dump, in the order printed
+
+    // The dump of `what` asked for at script time `at` seconds; records a test failure and gives a null value
+    // when the run printed none.
+    const nlohmann::json& Dump(const std::string& what, double at) const;
+    // The dump whose script line carries this comment; the same on failure.
+    const nlohmann::json& Labelled(const std::string& label) const;
 };
 
 // Runs tests/scripts/<name> with a fresh data folder of its own (removed afterwards) and the desktop platform
