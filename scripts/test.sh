@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the game's layer order, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test.
+# UndefinedBehaviorSanitizer, runs every test (under Xvfb when there is no display, so that the window tests
+# run too).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
@@ -12,4 +13,9 @@ cmake --build "$build" -j"$(nproc)"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
+tests=(ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600)
+# The window tests need a display server: without one (CI), the tests run under a virtual X server.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    tests=(xvfb-run -a -s "-screen 0 1280x1024x24" "${tests[@]}")
+fi
+"${tests[@]}"

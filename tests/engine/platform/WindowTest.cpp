@@ -1,8 +1,9 @@
 // The desktop window: refusing to open without a display, and, where a display server is running (Xvfb is
 // enough), drawing through the GL backend, following the screen's size and full-screen state, and ending the
 // presenting loop from the close button. Under a display the desktop bus library and Mesa's GLX driver keep a
-// few hundred bytes until exit, which the leak checker of the sanitizer build reports: check the window with
-// LSAN_OPTIONS=detect_leaks=0 (CI has no display, so these tests skip there).
+// few hundred bytes until exit, which the leak checker of the sanitizer build would report: this file is a
+// test binary of its own, run with LSAN_OPTIONS=detect_leaks=0 (tests/CMakeLists.txt). scripts/test.sh runs
+// it under Xvfb when there is no display.
 
 #include "engine/platform/Window.h"
 
