@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 
 namespace gametest {
 
@@ -18,7 +19,9 @@ constexpr double kSameTime = 1e-4;
 
 ScriptRun RunScript(const std::string& name) {
     ScriptRun run;
-    std::filesystem::path data = std::filesystem::temp_directory_path() / ("rotorcity-script-" + name);
+    // One folder per process: test runs of other checkouts on the same machine use the same script names.
+    std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                 ("rotorcity-script-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(data);
     engine::RunnerOptions options;
     options.headless = true;
