@@ -200,7 +200,20 @@ struct GpuMesh {
 struct GpuTexture {
     GLuint id = 0;
     uint32_t version = 0;
+    Color average = Color::White(); // mean of the texels, for surfaces drawn without the texture
 };
+
+Color AverageColor(const Image& image) {
+    double sum[4] = {0, 0, 0, 0};
+    const size_t texels = image.rgba.size() / 4;
+    for (size_t i = 0; i < texels * 4; ++i) {
+        sum[i % 4] += image.rgba[i];
+    }
+    const double scale = texels > 0 ? 1.0 / (255.0 * static_cast<double>(texels)) : 0.0;
+    return texels > 0 ? Color{static_cast<float>(sum[0] * scale), static_cast<float>(sum[1] * scale),
+                              static_cast<float>(sum[2] * scale), static_cast<float>(sum[3] * scale)}
+                      : Color::White();
+}
 
 GLuint Compile(GLenum type, const std::string& source, std::string& error) {
     GLuint s = glCreateShader(type);
@@ -330,10 +343,12 @@ struct GlBackend::Impl {
     GLuint EnsureTexture(const Texture* texture);
     void Use(const Program& p);
     Program* Surface(unsigned flags);
-    unsigned FlagsFor(const Material* m, bool instanced, bool pointLit = false) const;
+    unsigned FlagsFor(const Material* m, bool instanced, bool pointLit = false, bool hazy = false) const;
     void SetCameraUniforms(const RenderFrame& frame, const CameraPass& pass);
     void UseSurface(Program& p);
-    void SetMaterialUniforms(const Program& p, const Material* material, const FogSettings& fog);
+    // hazy: drawn in the texture's average colour instead of sampling it.
+    void SetMaterialUniforms(const Program& p, const Material* material, const FogSettings& fog,
+                             bool hazy = false);
     void Draw(const CameraPass& pass, const engine::DrawBatch& b);
     void DrawScreenBatch(const engine::DrawBatch& b);
 };
@@ -519,6 +534,7 @@ GLuint GlBackend::Impl::EnsureTexture(const Texture* texture) {
     // Image rows are stored bottom first, which is the order GL expects.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texture->image().rgba.data());
+    gt.average = AverageColor(texture->image());
     GLint minFilter = GL_LINEAR;
     GLint magFilter = GL_LINEAR;
     switch (texture->filterMode()) {
@@ -608,7 +624,7 @@ void GlBackend::Impl::SetCameraUniforms(const RenderFrame& frame, const CameraPa
     }
 }
 
-unsigned GlBackend::Impl::FlagsFor(const Material* m, bool instanced, bool pointLit) const {
+unsigned GlBackend::Impl::FlagsFor(const Material* m, bool instanced, bool pointLit, bool hazy) const {
     unsigned flags = instanced ? kInstanced : 0u;
     if (m == nullptr) {
         return flags;
@@ -617,7 +633,7 @@ unsigned GlBackend::Impl::FlagsFor(const Material* m, bool instanced, bool point
     if (instanced && m->lit()) {
         flags |= kLit | (pointLit && camera.pointCount > 0 ? kPointLights : 0u);
     }
-    if (m->mainTexture && m->mainTexture->width() > 0 && m->mainTexture->height() > 0) {
+    if (m->mainTexture && m->mainTexture->width() > 0 && m->mainTexture->height() > 0 && !hazy) {
         flags |= kTextured;
     }
     if (m->alphaTest()) {
@@ -644,8 +660,16 @@ void GlBackend::Impl::UseSurface(Program& p) {
     glUniform3fv(p.pointColor, kMaxPointLights, c.pointColor);
 }
 
-void GlBackend::Impl::SetMaterialUniforms(const Program& p, const Material* m, const FogSettings& fog) {
-    const Color c = m != nullptr ? m->color : Color::White();
+void GlBackend::Impl::SetMaterialUniforms(const Program& p, const Material* m, const FogSettings& fog,
+                                          bool hazy) {
+    Color c = m != nullptr ? m->color : Color::White();
+    const GLuint texture = EnsureTexture(m != nullptr ? m->mainTexture.get() : nullptr);
+    if (hazy && m != nullptr && m->mainTexture) {
+        if (const auto it = textures.find(m->mainTexture->id()); it != textures.end()) {
+            const Color& a = it->second.average;
+            c = Color{c.r * a.r, c.g * a.g, c.b * a.b, c.a * a.a};
+        }
+    }
     const Vec2 scale = m != nullptr ? m->mainTextureScale : Vec2{1, 1};
     const Vec2 offset = m != nullptr ? m->mainTextureOffset : Vec2{0, 0};
     // Added light fades to black in fog rather than to the fog colour, so distant glows vanish.
@@ -654,7 +678,7 @@ void GlBackend::Impl::SetMaterialUniforms(const Program& p, const Material* m, c
     glUniform4f(p.texST, scale.x, scale.y, offset.x, offset.y);
     glUniform4f(p.fog, fog.start, fog.end, fog.enabled ? 1.0f : 0.0f, fogTint);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, EnsureTexture(m != nullptr ? m->mainTexture.get() : nullptr));
+    glBindTexture(GL_TEXTURE_2D, texture);
 }
 
 void GlBackend::Impl::Draw(const CameraPass& pass, const engine::DrawBatch& b) {
@@ -663,12 +687,12 @@ void GlBackend::Impl::Draw(const CameraPass& pass, const engine::DrawBatch& b) {
         if (gm == nullptr || b.subMesh >= static_cast<int>(gm->subMeshes.size())) {
             return;
         }
-        Program* p = Surface(FlagsFor(b.material, true, b.pointLit));
+        Program* p = Surface(FlagsFor(b.material, true, b.pointLit, b.hazy));
         if (p == nullptr) {
             return;
         }
         UseSurface(*p);
-        SetMaterialUniforms(*p, b.material, pass.view->fog);
+        SetMaterialUniforms(*p, b.material, pass.view->fog, b.hazy);
         glEnable(GL_CULL_FACE);
         glBindVertexArray(gm->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -82,6 +83,10 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
     }
     const Frustum frustum = Frustum::FromMatrix(pass.projection.viewProjection());
     const uint32_t mask = view.cullingMask;
+    // A quarter of the way into the fog, texture detail is already too faint to see: surfaces wholly beyond
+    // that depth are drawn without sampling their texture, which is most of a software renderer's work.
+    const float detailDepth = view.fog.enabled ? view.fog.start + 0.25f * (view.fog.end - view.fog.start)
+                                               : std::numeric_limits<float>::infinity();
 
     opaque_.clear();
     transparent_.clear();
@@ -95,8 +100,10 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
             ++stats.culled;
             continue;
         }
-        const Visible v{static_cast<uint32_t>(i), kMeshItem, item.material->renderQueue(),
-                        ViewDepth(view.view, wb.center), WithinPointLight(frame, wb)};
+        const float depth = ViewDepth(view.view, wb.center);
+        const Visible v{static_cast<uint32_t>(i),     kMeshItem,
+                        item.material->renderQueue(), depth,
+                        WithinPointLight(frame, wb),  depth - wb.extents.Length() > detailDepth};
         (item.material->transparent() ? transparent_ : opaque_).push_back(v);
     }
     // Particles and lines are always blended, so they join the sorted pass.
@@ -117,7 +124,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
         }
         const int queue = p.material != nullptr ? p.material->renderQueue() : kQueueTransparent;
         transparent_.push_back(
-            {static_cast<uint32_t>(i), kParticles, queue, ViewDepth(view.view, b.center), false});
+            {static_cast<uint32_t>(i), kParticles, queue, ViewDepth(view.view, b.center), false, false});
     }
     for (size_t i = 0; i < frame.lines.size(); ++i) {
         const LineStrip& l = frame.lines[i];
@@ -158,7 +165,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
         }
         return a.depth != b.depth ? a.depth < b.depth : a.item < b.item;
     });
-    auto emitMesh = [&](std::vector<DrawBatch>& out, const DrawItem& item, bool pointLit) {
+    auto emitMesh = [&](std::vector<DrawBatch>& out, const DrawItem& item, const Visible& v) {
         const bool same = !out.empty() && out.back().kind == BatchKind::Mesh &&
                           out.back().material == item.material && out.back().mesh == item.mesh &&
                           out.back().subMesh == item.subMesh;
@@ -170,10 +177,12 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
             batch.subMesh = item.subMesh;
             batch.blend = item.material->blend();
             batch.first = static_cast<uint32_t>(instances.size());
+            batch.hazy = v.hazy;
             out.push_back(batch);
         }
         instances.push_back(item.world);
-        out.back().pointLit = out.back().pointLit || pointLit;
+        out.back().pointLit = out.back().pointLit || v.pointLit;
+        out.back().hazy = out.back().hazy && v.hazy;
         ++out.back().count;
         ++stats.instances;
         stats.triangles += item.mesh->indexCount(item.subMesh) / 3;
@@ -181,7 +190,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
     groupDepth_.clear();
     for (const Visible& v : opaque_) {
         const size_t before = pass.opaque.size();
-        emitMesh(pass.opaque, frame.items[v.item], v.pointLit);
+        emitMesh(pass.opaque, frame.items[v.item], v);
         if (pass.opaque.size() != before) {
             groupDepth_.push_back({v.queue, v.depth, static_cast<uint32_t>(before)});
         }
@@ -207,7 +216,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
     for (const Visible& v : transparent_) {
         switch (v.kind) {
         case kMeshItem:
-            emitMesh(pass.transparent, frame.items[v.item], v.pointLit);
+            emitMesh(pass.transparent, frame.items[v.item], v);
             break;
         case kParticles:
             EmitParticles(frame, frame.particles[v.item], pass);

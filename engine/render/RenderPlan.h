@@ -38,8 +38,11 @@ struct DrawBatch {
     BlendMode blend = BlendMode::Opaque;
     uint32_t first = 0; // first instance or vertex
     uint32_t count = 0; // instances or vertices
-    bool pointLit =
-        false; // Mesh batches: an instance lies within a point light's range (lights added per pixel)
+    // Mesh batches: an instance lies within a point light's range (the lights are added per pixel).
+    bool pointLit = false;
+    // Mesh batches: every instance lies deep in the fog, where texture detail cannot be seen: drawn in the
+    // texture's average colour.
+    bool hazy = false;
     bool clipped = false; // Screen batches: scissor to clip
     Rect clip;            // pixels
 };
@@ -81,6 +84,7 @@ private:
         int queue;     // render queue
         float depth;   // view depth of the centre, metres
         bool pointLit; // within the range of one of the frame's point lights
+        bool hazy;     // all of it deeper in the fog than the camera's detail depth
     };
     void PlanCamera(const RenderFrame& frame, const CameraView& view, CameraPass& pass);
     void EmitParticles(const RenderFrame& frame, const ParticleBatch& p, CameraPass& pass);

@@ -92,6 +92,23 @@ TEST_F(PlanTest, OnlySurfacesWithinAPointLightsRangeAreLitPerPixel) {
     EXPECT_FALSE(pass.opaque[1].pointLit);
 }
 
+TEST_F(PlanTest, SurfacesWhollyDeepInTheFogAreDrawnWithoutTextureDetail) {
+    frame.cameras[0] = ForwardCamera(1000);
+    frame.cameras[0].fog = {true, 100, 300, Color::White()}; // detail fades out from 150 m
+    frame.items = {At(box, lit, {0, 0, 20}), At(box, other, {0, 0, 400}), At(box, glass, {0, 0, 150.5f})};
+    backend.Render(frame);
+    const CameraPass& pass = backend.plan().cameras[0];
+    ASSERT_EQ(pass.opaque.size(), 2u);
+    EXPECT_FALSE(pass.opaque[0].hazy) << "20 m away";
+    EXPECT_TRUE(pass.opaque[1].hazy) << "400 m away";
+    ASSERT_EQ(pass.transparent.size(), 1u);
+    EXPECT_FALSE(pass.transparent[0].hazy) << "its near side is still short of 150 m";
+
+    frame.cameras[0].fog.enabled = false;
+    backend.Render(frame);
+    EXPECT_FALSE(backend.plan().cameras[0].opaque[1].hazy) << "no fog, full detail at any depth";
+}
+
 TEST_F(PlanTest, TransparentSurfacesFollowOpaqueOnesFarthestFirst) {
     frame.items = {At(box, glass, {0, 0, 5}), At(box, lit, {0, 0, 30}), At(box, glass, {0, 0, 15}),
                    At(box, glass, {0, 0, 10})};
