@@ -365,6 +365,10 @@ def wreck_part(ident, name, mesh, material, center, size, mass):
         {"type": "BoxCollider", "center": center, "size": size}] + mesh_ref(ident, mesh, material or livery(ident))}
 
 
+# The blob shadow under every aircraft; rays for it see every layer but the one rays pass through.
+SHADOW_MANAGER = {"type": "ShadowManager", "shadowMaterial": "World/Materials/Shadow", "MaskForHeli": -5}
+
+
 def template(a):
     ident = a["id"]
     t = a["tuning"]
@@ -408,7 +412,8 @@ def template(a):
             {"type": "ChopperHealth", "model": ident + "/model", "crashed": ident + "/crashed",
              "detonationPrefab": {"template": "Helicopter/Effects/Explosion"}},
             {"type": "ExhaustGasses", "normalExhaustGas": light, "heavyExhaustGas": heavy},
-            {"type": "AircraftInfo"}],
+            {"type": "AircraftInfo"},
+            SHADOW_MANAGER] + a.get("extra_components", []),
         "children": [
             {"name": "COM", "comment": "Centre of mass.", "position": a["com"]},
             {"name": "CenterOfGravity", "comment": "Where the chase cameras aim.", "position": a["cog"],
@@ -572,9 +577,9 @@ AIRCRAFT.append({
         {"type": "MeshRenderer", "sharedMaterials": ["Materials/VertexLit"]}]}],
     "extra_root": [
         {"name": "MissileLauncherLeft", "comment": "Launches along its own x axis once turned 15 degrees about z: forward.",
-         "position": [-2.1, 1.45, 0.9], "rotation": [0, 270, 345]},
+         "position": [-2.1, 1.45, 0.9], "rotation": [0, 270, 345], "components": [{"type": "MisselFiring"}]},
         {"name": "MissileLauncherRight", "comment": "Launches along its own x axis once turned 15 degrees about z: forward.",
-         "position": [2.1, 1.45, 0.9], "rotation": [0, 270, 345]}],
+         "position": [2.1, 1.45, 0.9], "rotation": [0, 270, 345], "components": [{"type": "MisselFiring"}]}],
     "colliders": [("Fuselage", {"type": "BoxCollider", "center": [0, 1.9, 0.8], "size": [2.4, 2.0, 6.8]}),
                   ("Wings", {"type": "BoxCollider", "center": [0, 1.6, 0.3], "size": [4.8, 0.5, 1.2]}),
                   ("TailBoom", {"type": "BoxCollider", "center": [0, 2.2, -5.8], "size": [0.6, 1.2, 7.4]}),
@@ -691,6 +696,7 @@ AIRCRAFT.append({
                   ("Dome", {"type": "SphereCollider", "center": [0, 2.0, 0], "radius": 1.6}),
                   ("Legs", {"type": "BoxCollider", "center": [0, 0.6, 0], "size": [3.6, 1.2, 3.6]})],
     "rotor_z": 0,
+    "extra_components": [{"type": "UfoPosCorrection"}],
     "wreck": [("Disc", "Body", None, [0, 1.4, 0], [9.6, 1.4, 9.6], 120),
               ("Dome", "Trim", "Materials/VertexLit", [0, 1.6, 0], [3.6, 2.4, 3.6], 120),
               ("Ring", "MainRotor", "Materials/VertexLit", [0, 0, 0], [10, 10, 0.4], 120)],

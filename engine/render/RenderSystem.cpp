@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -293,6 +294,9 @@ void RenderSystem::CollectEffects() {
         }
         frame_.lines.push_back(
             {lr->material.get(), lr->gameObject().layer(), first, static_cast<uint32_t>(n), lr->loop});
+    }
+    if (const DebugDraw* debug = world_.FindSystem<DebugDraw>()) {
+        debug->Emit(frame_);
     }
     for (LensFlare* lf : world_.FindObjectsOfType<LensFlare>()) {
         if (!lf->isActiveAndEnabled() || !lf->flare || lf->brightness <= 0) {

@@ -192,6 +192,27 @@ def explosion(rate, seed):
     return out
 
 
+def missile_launch(rate, seed):
+    """A rocket motor lighting: a sharp ignition crack, then a roaring hiss that brightens as the motor burns
+    and fades over 2.5 s as the missile flies off."""
+    rng = random.Random(seed)
+    n = int(2.5 * rate)
+    out = []
+    y = 0.0
+    low = 0.0
+    for i in range(n):
+        t = i / rate
+        cutoff = 900 + 2500 * min(1.0, t / 0.4)
+        a = 1 - math.exp(-TAU * cutoff / rate)
+        x = rng.uniform(-1, 1)
+        y += a * (x - y)
+        low += (1 - math.exp(-TAU * 120 / rate)) * (x - low)
+        crack = math.exp(-t * 60) * x
+        env = min(1.0, t / 0.01) * math.exp(-t * 1.1)
+        out.append(env * (y + 2.5 * low) + 0.8 * crack)
+    return out
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     default = os.path.normpath(os.path.join(here, "..", "..", "assets", "Resources", "Sounds"))
@@ -207,6 +228,7 @@ def main():
         "MenuMusic": (menu_music(ambience_rate), ambience_rate),
         "CityTraffic": (city_traffic(ambience_rate, 5), ambience_rate),
         "Explosion": (explosion(ambience_rate, 6), ambience_rate),
+        "Missil": (missile_launch(ambience_rate, 7), ambience_rate),
     }
     for name, (samples, rate) in clips.items():
         path = os.path.join(folder, name + ".wav")

@@ -127,8 +127,9 @@ TEST_F(AircraftTemplates, EachAircraftHoldsItsHeightForTenSecondsAtItsHoverColle
 TEST_F(AircraftTemplates, EachTemplateCarriesThePartsTheGameLooksFor) {
     for (const char* id : kOwn) {
         SCOPED_TRACE(id);
-        // 25 m up, where the altimeter's long needle stands a quarter turn from rest.
-        Object* heli = Spawn(id, {0, 25, 0});
+        // 25 m up, where the altimeter's long needle stands a quarter turn from rest (the saucer raises
+        // itself 3 m when it starts).
+        Object* heli = Spawn(id, {0, std::string(id) == "UFO" ? 22.0f : 25.0f, 0});
         ASSERT_NE(heli, nullptr);
         Transform& t = heli->transform();
         EXPECT_TRUE(heli->CompareTag("Helicopter"));
