@@ -17,8 +17,9 @@ namespace {
 // Shader bodies in the common subset of GLSL 3.30 and GLSL ES 3.00; the version line and #defines are
 // prepended at compile time. Variants: INSTANCED (per-instance world matrices; otherwise positions are world
 // space), LIT (ambient and directional light per vertex, exact on flat faces and cheap on a software
-// rasteriser), POINT_LIGHTS (added per pixel), TEXTURED (otherwise the texture is white and not sampled) and
-// ALPHA_TEST (texels under half opacity are discarded).
+// rasteriser), POINT_LIGHTS (added per pixel), TEXTURED (otherwise the texture is white and not sampled),
+// ALPHA_TEST (texels under half opacity are discarded) and SHADOWS (with LIT: the sun's part of the light is
+// kept apart and taken away per pixel where the shadow map says the sun is hidden).
 constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -37,6 +38,11 @@ uniform vec4 uColor;
 uniform vec3 uAmbient;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
+#ifdef SHADOWS
+uniform mat4 uShadowViewProj;
+out vec4 vShadow;
+out vec3 vSun;
+#endif
 out vec4 vColor;
 out vec2 vUV;
 out float vDepth;
@@ -62,7 +68,13 @@ void main() {
 #endif
     vColor = aColor * uColor;
 #ifdef LIT
+#ifdef SHADOWS
+    vLight = uAmbient;
+    vSun = uSunColor * max(dot(n, uSunDir), 0.0);
+    vShadow = uShadowViewProj * wp;
+#else
     vLight = uAmbient + uSunColor * max(dot(n, uSunDir), 0.0);
+#endif
 #endif
 #ifdef POINT_LIGHTS
     vWorldPos = wp.xyz;
@@ -81,6 +93,11 @@ uniform vec4 uPointPos[4];
 uniform vec3 uPointColor[4];
 uniform vec4 uFog;
 uniform vec3 uFogColor;
+#ifdef SHADOWS
+uniform highp sampler2DShadow uShadowMap;
+in vec4 vShadow;
+in vec3 vSun;
+#endif
 in vec4 vColor;
 in vec2 vUV;
 in float vDepth;
@@ -105,6 +122,14 @@ void main() {
 #endif
 #ifdef LIT
     vec3 light = vLight;
+#ifdef SHADOWS
+    vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    float sunLit = 1.0;
+    if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
+        sunLit = texture(uShadowMap, vec3(s.xy, s.z - 0.0015));
+    }
+    light += vSun * sunLit;
+#endif
 #ifdef POINT_LIGHTS
     vec3 n = normalize(vNormal);
     for (int i = 0; i < uPointCount; ++i) {
@@ -121,6 +146,24 @@ void main() {
         c.rgb = mix(uFogColor * uFog.w, c.rgb, f);
     }
     oColor = c;
+}
+)";
+
+// The shadow map's depth pass: instanced positions only.
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aWorld0;
+layout(location = 5) in vec4 aWorld1;
+layout(location = 6) in vec4 aWorld2;
+layout(location = 7) in vec4 aWorld3;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * (mat4(aWorld0, aWorld1, aWorld2, aWorld3) * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kDepthFragment = R"(
+void main() {
 }
 )";
 
@@ -174,6 +217,8 @@ struct Program {
     GLint fog = -1;
     GLint fogColor = -1;
     GLint screen = -1;
+    GLint shadowViewProj = -1;
+    GLint shadowMap = -1;
     uint32_t cameraSerial = 0; // camera whose uniforms the program holds
 };
 
@@ -184,7 +229,8 @@ enum SurfaceFlag : unsigned {
     kPointLights = 4,
     kTextured = 8,
     kAlphaTest = 16,
-    kVariantCount = 32,
+    kShadows = 32,
+    kVariantCount = 64,
 };
 
 struct GpuMesh {
@@ -273,8 +319,11 @@ bool Link(const std::string& vs, const std::string& fs, Program& p, std::string&
     p.fog = at("uFog");
     p.fogColor = at("uFogColor");
     p.screen = at("uScreen");
+    p.shadowViewProj = at("uShadowViewProj");
+    p.shadowMap = at("uShadowMap");
     glUseProgram(p.id);
     glUniform1i(p.tex, 0);
+    glUniform1i(p.shadowMap, 1);
     return true;
 }
 
@@ -313,6 +362,8 @@ struct CameraUniforms {
     int pointCount = 0;
     float pointPos[4 * kMaxPointLights] = {};
     float pointColor[3 * kMaxPointLights] = {};
+    bool shadowed = false;  // the camera reads a shadow map
+    Matrix4 shadowViewProj; // world to the shadow map's clip space
 };
 
 struct GlBackend::Impl {
@@ -321,6 +372,10 @@ struct GlBackend::Impl {
     std::string header; // version line for this context's GLSL
     CameraUniforms camera;
     Program screen;
+    Program depth;            // the shadow map's depth pass, made on first use
+    bool depthFailed = false; // it did not build; shadows stay off
+    GLuint shadowTexture = 0; // depth texture of the shadow map
+    GLuint shadowFbo = 0;     // framebuffer drawing into it
     GLuint dynamicVao = 0;
     GLuint dynamicVbo = 0;
     GLuint instanceVbo = 0;
@@ -351,6 +406,8 @@ struct GlBackend::Impl {
                              bool hazy = false);
     void Draw(const CameraPass& pass, const engine::DrawBatch& b);
     void DrawScreenBatch(const engine::DrawBatch& b);
+    // Draws the pass's shadow casters into the shadow map; false when shadows cannot be drawn here.
+    bool DrawShadowMap(const CameraPass& pass, GLint target);
 };
 
 bool GlBackend::Impl::Init(std::string& error) {
@@ -573,11 +630,9 @@ Program* GlBackend::Impl::Surface(unsigned flags) {
         return nullptr;
     }
     std::string defines;
-    const std::pair<unsigned, const char*> names[] = {{kInstanced, "INSTANCED"},
-                                                      {kLit, "LIT"},
-                                                      {kPointLights, "POINT_LIGHTS"},
-                                                      {kTextured, "TEXTURED"},
-                                                      {kAlphaTest, "ALPHA_TEST"}};
+    const std::pair<unsigned, const char*> names[] = {{kInstanced, "INSTANCED"},      {kLit, "LIT"},
+                                                      {kPointLights, "POINT_LIGHTS"}, {kTextured, "TEXTURED"},
+                                                      {kAlphaTest, "ALPHA_TEST"},     {kShadows, "SHADOWS"}};
     for (const auto& [bit, name] : names) {
         if ((flags & bit) != 0) {
             defines += std::string("#define ") + name + "\n";
@@ -639,6 +694,9 @@ unsigned GlBackend::Impl::FlagsFor(const Material* m, bool instanced, bool point
     if (m->alphaTest()) {
         flags |= kAlphaTest;
     }
+    if ((flags & kLit) != 0 && camera.shadowed) {
+        flags |= kShadows;
+    }
     return flags;
 }
 
@@ -658,6 +716,9 @@ void GlBackend::Impl::UseSurface(Program& p) {
     glUniform1i(p.pointCount, c.pointCount);
     glUniform4fv(p.pointPos, kMaxPointLights, c.pointPos);
     glUniform3fv(p.pointColor, kMaxPointLights, c.pointColor);
+    if (c.shadowed) {
+        glUniformMatrix4fv(p.shadowViewProj, 1, GL_FALSE, c.shadowViewProj.m);
+    }
 }
 
 void GlBackend::Impl::SetMaterialUniforms(const Program& p, const Material* m, const FogSettings& fog,
@@ -718,6 +779,78 @@ void GlBackend::Impl::Draw(const CameraPass& pass, const engine::DrawBatch& b) {
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
 }
 
+bool GlBackend::Impl::DrawShadowMap(const CameraPass& pass, GLint target) {
+    if (depthFailed) {
+        return false;
+    }
+    if (depth.id == 0) {
+        std::string error;
+        if (!Link(header + kDepthVertex, header + kDepthFragment, depth, error)) {
+            depthFailed = true;
+            Log::Error("render: the shadow map's shader does not build, so no shadows are drawn: " + error);
+            return false;
+        }
+        glGenTextures(1, &shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        if (!complete) {
+            depthFailed = true;
+            Log::Error("render: the shadow map's framebuffer is incomplete on " + renderer +
+                       ", so no shadows are drawn");
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    // Both faces cast, pushed back a little so that lit surfaces do not shadow themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2, 4);
+    Use(depth);
+    glUniformMatrix4fv(depth.viewProj, 1, GL_FALSE, pass.shadowViewProjection.m);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (const engine::DrawBatch& b : pass.casters) {
+        const GpuMesh* gm = EnsureMesh(*b.mesh);
+        if (gm == nullptr || b.subMesh >= static_cast<int>(gm->subMeshes.size())) {
+            continue;
+        }
+        glBindVertexArray(gm->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint c = 0; c < 4; ++c) {
+            const size_t offset = static_cast<size_t>(b.first) * sizeof(Matrix4) + c * 4 * sizeof(float);
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                                  reinterpret_cast<void*>(offset));
+        }
+        const auto& [offset, count] = gm->subMeshes[static_cast<size_t>(b.subMesh)];
+        glDrawElementsInstanced(GL_TRIANGLES, count, gm->indexType, reinterpret_cast<void*>(offset),
+                                static_cast<GLsizei>(b.count));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glEnable(GL_SCISSOR_TEST);
+    return true;
+}
+
 void GlBackend::Impl::DrawScreenBatch(const engine::DrawBatch& b) {
     Use(screen);
     glActiveTexture(GL_TEXTURE0);
@@ -758,6 +891,9 @@ GlBackend::~GlBackend() {
         glDeleteProgram(p.id);
     }
     glDeleteProgram(impl_->screen.id);
+    glDeleteProgram(impl_->depth.id);
+    glDeleteFramebuffers(1, &impl_->shadowFbo);
+    glDeleteTextures(1, &impl_->shadowTexture);
     glDeleteVertexArrays(1, &impl_->dynamicVao);
     glDeleteBuffers(1, &impl_->dynamicVbo);
     glDeleteBuffers(1, &impl_->instanceVbo);
@@ -797,6 +933,9 @@ void GlBackend::Render(const RenderFrame& frame) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.plan.vertices.size() * sizeof(DynamicVertex)),
                  g.plan.vertices.empty() ? nullptr : g.plan.vertices.data(), GL_STREAM_DRAW);
 
+    // The frame's own target (the window's or the offscreen one), to come back to after shadow maps.
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glEnable(GL_SCISSOR_TEST);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -806,6 +945,7 @@ void GlBackend::Render(const RenderFrame& frame) {
         if (px.width <= 0 || px.height <= 0) {
             continue;
         }
+        const bool shadows = pass.shadowed && g.DrawShadowMap(pass, target);
         const CameraView& v = *pass.view;
         glViewport(static_cast<GLint>(px.x), static_cast<GLint>(px.y), static_cast<GLsizei>(px.width),
                    static_cast<GLsizei>(px.height));
@@ -825,6 +965,11 @@ void GlBackend::Render(const RenderFrame& frame) {
             break;
         }
         g.SetCameraUniforms(frame, pass);
+        g.camera.shadowed = shadows;
+        g.camera.shadowViewProj = pass.shadowViewProjection;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadows ? g.shadowTexture : 0);
+        glActiveTexture(GL_TEXTURE0);
 
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);

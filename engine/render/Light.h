@@ -8,7 +8,8 @@
 namespace engine {
 
 enum class LightType { Directional, Point };
-// Whether the light would cast shadows; the game fakes its shadows, so this is kept for game code only.
+// Whether the light casts real-time shadows: the brightest directional light does on the quality levels that
+// draw them (QualitySettings::shadows), within RenderSettings::shadowDistance of each camera.
 enum class LightShadows { None, Hard, Soft };
 
 } // namespace engine
@@ -25,7 +26,7 @@ public:
     Color color = Color::White();              // light colour
     float intensity = 1;                       // multiplies the colour
     float range = 10;                          // point lights: distance where the light has faded out, metres
-    LightShadows shadows = LightShadows::None; // shadow casting wish, read by game code
+    LightShadows shadows = LightShadows::None; // casts real-time shadows (Hard and Soft draw the same)
 };
 
 } // namespace engine

@@ -30,6 +30,7 @@ struct DirectionalLight {
     Vec3 direction{0, -1, 0};     // unit direction the light travels, world
     Color color = Color::White(); // light colour
     float intensity = 1;          // multiplies the colour
+    bool shadows = false;         // casts real-time shadows
 };
 
 struct PointLight {
@@ -52,6 +53,7 @@ struct CameraView {
     FogSettings fog;                              // this camera's fog
     Color ambient{0.2f, 0.2f, 0.2f, 1};           // light reaching every lit surface
     DirectionalLight sun;                         // the one directional light
+    float shadowDistance = 0;                     // sun shadows within this of the camera, metres; 0 for none
 };
 
 // One mesh (or one of its sub-meshes) drawn with a material at a placement.

@@ -46,6 +46,72 @@ bool WithinPointLight(const RenderFrame& frame, const Bounds& b) {
 
 } // namespace
 
+Matrix4 ShadowViewProjection(const CameraProjection& camera, const Vec3& sunDirection, float distance) {
+    // A sphere around the near part of the view: centred half the distance ahead, a little wider than half.
+    const float radius = distance * 0.6f;
+    const Vec3 centre = camera.position() + camera.forward() * (distance * 0.5f);
+    Vec3 along = sunDirection.Normalized();
+    if (along.SqrLength() == 0) {
+        along = Vec3::Down();
+    }
+    const Quat facing = Quat::LookRotation(along, std::abs(along.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
+    const float back = radius + kShadowCasterReach;
+    // Whole texels only, so that the shadows do not crawl as the camera moves.
+    const float texel = 2 * radius / static_cast<float>(kShadowMapSize);
+    Vec3 local = facing.Inverse() * centre;
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    const Vec3 eye = facing * local - along * back;
+    return Matrix4::Orthographic(radius, 1, 0, back + radius) * ViewMatrix(eye, facing);
+}
+
+void RenderPlan::PlanShadows(const RenderFrame& frame, const CameraView& view, CameraPass& pass) {
+    if (view.shadowDistance <= 0 || !view.sun.enabled || !view.sun.shadows) {
+        return;
+    }
+    pass.shadowed = true;
+    pass.shadowViewProjection =
+        ShadowViewProjection(pass.projection, view.sun.direction, view.shadowDistance);
+    const Frustum volume = Frustum::FromMatrix(pass.shadowViewProjection);
+    casters_.clear();
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const DrawItem& item = frame.items[i];
+        if (item.mesh == nullptr || item.material == nullptr || item.material->transparent() ||
+            item.mesh->triangles(item.subMesh).empty() || !LayerVisible(view.cullingMask, item.layer)) {
+            continue;
+        }
+        if (volume.Intersects(item.mesh->bounds().Transformed(item.world))) {
+            casters_.push_back(static_cast<uint32_t>(i));
+        }
+    }
+    // Depth only: grouped by mesh and sub-mesh, whatever the material.
+    std::sort(casters_.begin(), casters_.end(), [&](uint32_t a, uint32_t b) {
+        const DrawItem& x = frame.items[a];
+        const DrawItem& y = frame.items[b];
+        if (x.mesh != y.mesh) {
+            return x.mesh->id() < y.mesh->id();
+        }
+        return x.subMesh != y.subMesh ? x.subMesh < y.subMesh : a < b;
+    });
+    for (uint32_t i : casters_) {
+        const DrawItem& item = frame.items[i];
+        if (pass.casters.empty() || pass.casters.back().mesh != item.mesh ||
+            pass.casters.back().subMesh != item.subMesh) {
+            DrawBatch batch;
+            batch.kind = BatchKind::Mesh;
+            batch.material = item.material;
+            batch.mesh = item.mesh;
+            batch.subMesh = item.subMesh;
+            batch.first = static_cast<uint32_t>(instances.size());
+            pass.casters.push_back(batch);
+        }
+        instances.push_back(item.world);
+        ++pass.casters.back().count;
+        ++stats.shadowCasters;
+        stats.triangles += static_cast<int>(item.mesh->triangles(item.subMesh).size() / 3);
+    }
+}
+
 uint32_t PackColor(const Color& c) {
     auto b = [](float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.0f)); };
     return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
@@ -65,7 +131,7 @@ void RenderPlan::Build(const RenderFrame& frame) {
     stats.cameras = static_cast<int>(cameras.size());
     size_t calls = ui.size();
     for (const CameraPass& pass : cameras) {
-        calls += pass.opaque.size() + pass.transparent.size() + pass.sprites.size();
+        calls += pass.opaque.size() + pass.transparent.size() + pass.sprites.size() + pass.casters.size();
     }
     stats.drawCalls = static_cast<int>(calls);
 }
@@ -75,12 +141,15 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
     pass.opaque.clear();
     pass.transparent.clear();
     pass.sprites.clear();
+    pass.casters.clear();
+    pass.shadowed = false;
     pass.projection.view = view.view;
     pass.projection.projection = view.projection;
     pass.projection.pixelRect = ViewportPixelRect(view.viewport, frame.width, frame.height);
     if (pass.projection.pixelRect.width <= 0 || pass.projection.pixelRect.height <= 0) {
         return;
     }
+    PlanShadows(frame, view, pass);
     const Frustum frustum = Frustum::FromMatrix(pass.projection.viewProjection());
     const uint32_t mask = view.cullingMask;
     // A quarter of the way into the fog, texture detail is already too faint to see: surfaces wholly beyond

@@ -54,15 +54,29 @@ struct CameraPass {
     std::vector<DrawBatch> opaque;      // by material and mesh
     std::vector<DrawBatch> transparent; // back to front
     std::vector<DrawBatch> sprites;     // screen sprites over the camera's rectangle
+    // The sun's shadow map, drawn before the camera's surfaces when the view asks for shadows.
+    bool shadowed = false;          // a shadow map is drawn and read for this camera
+    Matrix4 shadowViewProjection;   // world to the shadow map's clip space
+    std::vector<DrawBatch> casters; // opaque meshes inside the shadow volume, by mesh; depth only
 };
 
+// Edge of the square shadow map, texels.
+inline constexpr int kShadowMapSize = 1024;
+// How far beyond the shadowed area, towards the sun, surfaces still cast into it, metres.
+inline constexpr float kShadowCasterReach = 300;
+
+// The sun's shadow volume for a camera: an orthographic box along the light covering the part of the view
+// within distance metres of the camera (and kShadowCasterReach further towards the sun), world to clip space.
+Matrix4 ShadowViewProjection(const CameraProjection& camera, const Vec3& sunDirection, float distance);
+
 struct RenderStats {
-    int cameras = 0;   // cameras drawn
-    int drawCalls = 0; // draw calls issued
-    int instances = 0; // mesh instances drawn (visible items)
-    int culled = 0;    // items skipped by masks or frustum, summed over cameras
-    int triangles = 0; // triangles submitted
-    int uiQuads = 0;   // UI quads drawn
+    int cameras = 0;       // cameras drawn
+    int drawCalls = 0;     // draw calls issued
+    int instances = 0;     // mesh instances drawn (visible items)
+    int culled = 0;        // items skipped by masks or frustum, summed over cameras
+    int triangles = 0;     // triangles submitted
+    int uiQuads = 0;       // UI quads drawn
+    int shadowCasters = 0; // mesh instances drawn into shadow maps
 };
 
 class RenderPlan {
@@ -102,6 +116,8 @@ private:
     std::vector<uint32_t> order_;        // particle drawing order
     std::vector<GroupOrder> groupDepth_; // opaque group ordering
     std::vector<DrawBatch> sorted_;      // opaque batches being reordered
+    std::vector<uint32_t> casters_;      // frame items casting into the current shadow map
+    void PlanShadows(const RenderFrame& frame, const CameraView& view, CameraPass& pass);
 };
 
 // Packs a colour into a DynamicVertex colour.

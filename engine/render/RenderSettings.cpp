@@ -6,8 +6,9 @@ namespace engine {
 namespace {
 
 std::vector<QualityLevel> DefaultLevels() {
-    return {{"Fastest", 0, 15},     {"Fast", 0, 20},     {"Simple", 0, 40},    {"Good", 2, 70},
-            {"MobileHigh", 2, 100}, {"Desktop", 4, 150}, {"Automatic", 0, 150}};
+    return {{"Fastest", 0, 15, false},   {"Fast", 0, 20, false},       {"Simple", 0, 40, false},
+            {"Good", 2, 70, false},      {"MobileHigh", 2, 100, true}, {"Desktop", 4, 150, true},
+            {"Automatic", 0, 150, false}};
 }
 
 struct Quality {
@@ -89,6 +90,10 @@ void QualitySettings::SetQualityLevel(int level, bool) {
 
 const std::string& QualitySettings::currentName() {
     return Q().levels[static_cast<size_t>(Q().level)].name;
+}
+
+bool QualitySettings::shadows() {
+    return Q().levels[static_cast<size_t>(Q().level)].shadows;
 }
 
 int QualitySettings::antiAliasing() {

@@ -17,7 +17,7 @@ public:
     static float fogEndDistance;   // view depth where fog is complete, metres
     static Color fogColor;         // fog colour
     static Color ambientLight;     // light reaching every lit surface from all around
-    static float shadowDistance;   // distance up to which shadows would be drawn, metres (kept for game code)
+    static float shadowDistance;   // real-time shadows are drawn this far from the camera, metres
 
     // Back to the defaults (tests and new games).
     static void Reset();
@@ -28,6 +28,7 @@ struct QualityLevel {
     std::string name;         // as game code compares it ("MobileHigh", "Desktop")
     int antiAliasing = 0;     // multisample count: 0 (off), 2, 4 or 8
     float shadowDistance = 0; // metres
+    bool shadows = false;     // real-time shadows from a shadow-casting sun
 };
 
 class QualitySettings {
@@ -53,6 +54,8 @@ public:
     static int antiAliasing();
     // Overrides the multisample count of the current level.
     static void SetAntiAliasing(int samples);
+    // Whether the current level draws real-time shadows (by default "MobileHigh" and "Desktop" do).
+    static bool shadows();
 
     // Back to the default presets and level (tests).
     static void Reset();

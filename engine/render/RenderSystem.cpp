@@ -151,6 +151,7 @@ void RenderSystem::Collect() {
                      RenderSettings::fogColor};
             v.ambient = RenderSettings::ambientLight;
             v.sun = sun;
+            v.shadowDistance = sun.shadows && QualitySettings::shadows() ? RenderSettings::shadowDistance : 0;
             frame_.cameras.push_back(v);
         }
         o.SendMessage("OnPostRender", {}, false);
@@ -175,7 +176,8 @@ void RenderSystem::CollectLights(Vec3 reference, DirectionalLight& sun) {
         }
     }
     if (brightest != nullptr) {
-        sun = {true, brightest->transform().forward(), brightest->color, brightest->intensity};
+        sun = {true, brightest->transform().forward(), brightest->color, brightest->intensity,
+               brightest->shadows != LightShadows::None};
     }
     std::stable_sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
         return Vec3::Distance(a->transform().position(), reference) <
