@@ -34,6 +34,12 @@ void Transform::SetLocalRotation(const Quat& r) {
     MarkDirty();
 }
 
+void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& r) {
+    localPosition_ = p;
+    localRotation_ = r.Normalized();
+    MarkDirty();
+}
+
 void Transform::SetLocalScale(const Vec3& s) {
     localScale_ = s;
     MarkDirty();
@@ -78,8 +84,11 @@ void Transform::SetRotation(const Quat& r) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& r) {
-    SetPosition(p);
-    SetRotation(r);
+    if (parent_) {
+        SetLocalPositionAndRotation(parent_->InverseTransformPoint(p), parent_->rotation().Inverse() * r);
+    } else {
+        SetLocalPositionAndRotation(p, r);
+    }
 }
 
 void Transform::Rotate(const Vec3& eulerDeg, Space relativeTo) {

@@ -30,6 +30,8 @@ public:
     void SetLocalPosition(const Vec3& p);
     void SetLocalRotation(const Quat& r);
     void SetLocalScale(const Vec3& s);
+    // Both at once: one change of the world pose for the object and its children, not two.
+    void SetLocalPositionAndRotation(const Vec3& p, const Quat& r);
     // Local Euler angles in degrees, each in [0, 360).
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(const Vec3& deg) { SetLocalRotation(Quat::Euler(deg)); }

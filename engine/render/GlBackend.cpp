@@ -405,6 +405,8 @@ struct GlBackend::Impl {
     void SetMaterialUniforms(const Program& p, const Material* material, const FogSettings& fog,
                              bool hazy = false);
     void Draw(const CameraPass& pass, const engine::DrawBatch& b);
+    // One instanced call of a mesh batch: its instance matrices from the frame's instance buffer.
+    void DrawInstances(const GpuMesh& gm, const engine::DrawBatch& b);
     void DrawScreenBatch(const engine::DrawBatch& b);
     // Draws the pass's shadow casters into the shadow map; false when shadows cannot be drawn here.
     bool DrawShadowMap(const CameraPass& pass, GLint target);
@@ -742,6 +744,18 @@ void GlBackend::Impl::SetMaterialUniforms(const Program& p, const Material* m, c
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
+void GlBackend::Impl::DrawInstances(const GpuMesh& gm, const engine::DrawBatch& b) {
+    glBindVertexArray(gm.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (GLuint c = 0; c < 4; ++c) {
+        const size_t offset = static_cast<size_t>(b.first) * sizeof(Matrix4) + c * 4 * sizeof(float);
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4), reinterpret_cast<void*>(offset));
+    }
+    const auto& [offset, count] = gm.subMeshes[static_cast<size_t>(b.subMesh)];
+    glDrawElementsInstanced(GL_TRIANGLES, count, gm.indexType, reinterpret_cast<void*>(offset),
+                            static_cast<GLsizei>(b.count));
+}
+
 void GlBackend::Impl::Draw(const CameraPass& pass, const engine::DrawBatch& b) {
     if (b.kind == BatchKind::Mesh) {
         const GpuMesh* gm = EnsureMesh(*b.mesh);
@@ -755,16 +769,7 @@ void GlBackend::Impl::Draw(const CameraPass& pass, const engine::DrawBatch& b) {
         UseSurface(*p);
         SetMaterialUniforms(*p, b.material, pass.view->fog, b.hazy);
         glEnable(GL_CULL_FACE);
-        glBindVertexArray(gm->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        for (GLuint c = 0; c < 4; ++c) {
-            const size_t offset = static_cast<size_t>(b.first) * sizeof(Matrix4) + c * 4 * sizeof(float);
-            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
-                                  reinterpret_cast<void*>(offset));
-        }
-        const auto& [offset, count] = gm->subMeshes[static_cast<size_t>(b.subMesh)];
-        glDrawElementsInstanced(GL_TRIANGLES, count, gm->indexType, reinterpret_cast<void*>(offset),
-                                static_cast<GLsizei>(b.count));
+        DrawInstances(*gm, b);
         return;
     }
     // World-space triangles (particles, lines) show from both sides.
@@ -828,22 +833,12 @@ bool GlBackend::Impl::DrawShadowMap(const CameraPass& pass, GLint target) {
     glPolygonOffset(2, 4);
     Use(depth);
     glUniformMatrix4fv(depth.viewProj, 1, GL_FALSE, pass.shadowViewProjection.m);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     for (const engine::DrawBatch& b : pass.casters) {
         const GpuMesh* gm = EnsureMesh(*b.mesh);
         if (gm == nullptr || b.subMesh >= static_cast<int>(gm->subMeshes.size())) {
             continue;
         }
-        glBindVertexArray(gm->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        for (GLuint c = 0; c < 4; ++c) {
-            const size_t offset = static_cast<size_t>(b.first) * sizeof(Matrix4) + c * 4 * sizeof(float);
-            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
-                                  reinterpret_cast<void*>(offset));
-        }
-        const auto& [offset, count] = gm->subMeshes[static_cast<size_t>(b.subMesh)];
-        glDrawElementsInstanced(GL_TRIANGLES, count, gm->indexType, reinterpret_cast<void*>(offset),
-                                static_cast<GLsizei>(b.count));
+        DrawInstances(*gm, b);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));

@@ -73,15 +73,14 @@ void CityTraffic::Start() {
         vehicleSpacing = 10;
     }
     if (Transform* streets = city->transform().Find("TrafficPaths")) {
-        engine::Object* parent = world().CreateObject("Traffic", &city->transform());
-        FillStreets(*streets, parent->transform());
+        FillStreets(*streets);
     }
     if (Transform* water = city->transform().Find("PointPaths")) {
         FillWater(*water);
     }
 }
 
-void CityTraffic::FillStreets(Transform& paths, Transform& parent) {
+void CityTraffic::FillStreets(Transform& paths) {
     std::vector<engine::Object*> templates;
     for (const auto& v : vehicles) {
         if (v) {
@@ -157,7 +156,8 @@ void CityTraffic::FillStreets(Transform& paths, Transform& parent) {
             const LoopPlace place = PlaceAt(points, start, distance);
             const Vec3 ahead = points[static_cast<size_t>(place.ahead)];
 
-            engine::Object* v = world().CreateObject("Vehicle_" + std::to_string(index + 1), &parent);
+            // At the scene's root: a pose without parents is the cheapest to read and set every step.
+            engine::Object* v = world().CreateObject("Vehicle_" + std::to_string(index + 1));
             v->transform().SetPositionAndRotation(place.at, Quat::LookRotation(ahead - place.at));
             if (!smooth) {
                 // Driven backwards along its backward axis, as the at-once turn leaves it.

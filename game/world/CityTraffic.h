@@ -24,7 +24,7 @@ class CityTraffic : public engine::Behaviour {
 public:
     engine::Ref<CityGenerator> generator;              // the city whose loops are filled
     std::vector<engine::Ref<engine::Object>> vehicles; // street vehicle templates, taken in turn
-    float vehicleSpacing = 250;                        // m of loop per vehicle, at most
+    float vehicleSpacing = 400;                        // m of loop per vehicle, at most
     float smoothSpeed = 11;                            // speed of the gradually turning vehicles, m/s
     float rotationSpeed = 5;                           // their turn, fraction per second
     float directSpeed = -9;                            // speed of the at-once turning vehicles, m/s (< 0)
@@ -41,7 +41,7 @@ public:
     void Start();
 
 private:
-    void FillStreets(engine::Transform& paths, engine::Transform& parent);
+    void FillStreets(engine::Transform& paths);
     void FillWater(engine::Transform& paths);
 
     int vehicleCount_ = 0;

@@ -132,16 +132,14 @@ void NPCPathFollow::Move() {
     engine::Transform& t = transform();
     const float dt = world().time().deltaTime;
     const Vec3 position = t.position();
+    Quat rotation = t.rotation();
     Vec3 aim = w->transform().position() + offset;
     aim.y = position.y;
     const Vec3 toAim = aim - position;
     if (toAim.SqrLength() > 0) {
-        if (smooth) {
-            t.SetRotation(Quat::Slerp(t.rotation(), Quat::LookRotation(toAim, Vec3::Up()),
-                                      std::min(dt * rotationSpeed, 1.0f)));
-        } else {
-            t.SetRotation(Quat::FromToRotation(Vec3::Back(), toAim.Normalized()));
-        }
+        rotation = smooth ? Quat::Slerp(rotation, Quat::LookRotation(toAim, Vec3::Up()),
+                                        std::min(dt * rotationSpeed, 1.0f))
+                          : Quat::FromToRotation(Vec3::Back(), toAim.Normalized());
     }
     if (toAim.Length() <= wayPointArrivedDistance) {
         const int before = wayPointIndex == 0 ? n - 1 : wayPointIndex - 1;
@@ -150,7 +148,8 @@ void NPCPathFollow::Move() {
         }
         IfFinishPath();
     }
-    t.SetPosition(position + t.forward() * (speed * dt));
+    // One change of the pose: the turn, then the drive along the turned forward axis.
+    t.SetPositionAndRotation(position + rotation.Normalized() * Vec3::Forward() * (speed * dt), rotation);
 }
 
 void NPCPathFollow::IfFinishPath() {
