@@ -77,7 +77,7 @@ void RenderPlan::PlanShadows(const RenderFrame& frame, const CameraView& view, C
     for (size_t i = 0; i < frame.items.size(); ++i) {
         const DrawItem& item = frame.items[i];
         if (item.mesh == nullptr || item.material == nullptr || item.material->transparent() ||
-            item.mesh->triangles(item.subMesh).empty() || !LayerVisible(view.cullingMask, item.layer)) {
+            item.mesh->indexCount(item.subMesh) == 0 || !LayerVisible(view.cullingMask, item.layer)) {
             continue;
         }
         if (volume.Intersects(item.mesh->bounds().Transformed(item.world))) {
@@ -108,7 +108,7 @@ void RenderPlan::PlanShadows(const RenderFrame& frame, const CameraView& view, C
         instances.push_back(item.world);
         ++pass.casters.back().count;
         ++stats.shadowCasters;
-        stats.triangles += static_cast<int>(item.mesh->triangles(item.subMesh).size() / 3);
+        stats.triangles += item.mesh->indexCount(item.subMesh) / 3;
     }
 }
 
