@@ -37,7 +37,7 @@ struct Flight {
         heli = world.Instantiate(*engine::Resources::LoadTemplate("Helicopter/Bell47"), {0, 5, 0},
                                  engine::Quat::Identity());
         chopper = heli->GetComponent<game::ChopperController>();
-        game::ChopperController::isLanded = false;
+        game::ChopperController::isLanded() = false;
     }
     ~Flight() { engine::AudioSystem::SetPreferredBackend(engine::AudioBackend::Device); }
 

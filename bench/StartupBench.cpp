@@ -59,7 +59,8 @@ void BM_StartupToHangar(benchmark::State& state) {
             }
             const engine::Scene* scene = world->activeScene();
             loadingFrames += scene && scene->name() == "LoadingScene" ? 1 : 0;
-            mainLoaded = scene && scene->name() == "Main" && game::GameController::instance.Get() != nullptr;
+            mainLoaded =
+                scene && scene->name() == "Main" && game::GameController::instance().Get() != nullptr;
         }
         if (backend.gl) {
             backend.gl->Finish();

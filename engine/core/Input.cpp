@@ -274,5 +274,8 @@ float Input::GetAxis(std::string_view name) {
 float Input::GetAxisRaw(std::string_view name) {
     return World::Current().input().GetAxisRaw(name);
 }
+bool Input::HasAxis(std::string_view name) {
+    return World::Current().input().HasAxis(name);
+}
 
 } // namespace engine

@@ -140,6 +140,7 @@ public:
     static Vec3 acceleration();
     static float GetAxis(std::string_view name);
     static float GetAxisRaw(std::string_view name);
+    static bool HasAxis(std::string_view name);
 };
 
 } // namespace engine

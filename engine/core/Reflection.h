@@ -222,7 +222,8 @@ public:
 
     template <auto Member>
     void Field(const char* name, const char* doc);
-    // A static member shown and set like a field (one value shared by every instance; copies leave it alone).
+    // A static member shown and set like a field (one value shared by every instance; copies leave it alone):
+    // a static variable, or a static function returning a reference to the value.
     template <auto Pointer>
     void StaticField(const char* name, const char* doc);
 

@@ -485,8 +485,14 @@ constexpr ArgType ArgTypeOf() {
 template <class T>
 template <auto Pointer>
 void TypeBuilder<T>::StaticField(const char* name, const char* doc) {
-    using F = std::remove_pointer_t<decltype(Pointer)>;
-    fields_.push_back(FieldInfo{name, doc, &OpsFor<F>(), [](void*) -> void* { return Pointer; }});
+    if constexpr (std::is_function_v<std::remove_pointer_t<decltype(Pointer)>>) {
+        // An accessor returning a reference to the value (state kept per world, for instance).
+        using F = std::remove_reference_t<decltype(Pointer())>;
+        fields_.push_back(FieldInfo{name, doc, &OpsFor<F>(), [](void*) -> void* { return &Pointer(); }});
+    } else {
+        using F = std::remove_pointer_t<decltype(Pointer)>;
+        fields_.push_back(FieldInfo{name, doc, &OpsFor<F>(), [](void*) -> void* { return Pointer; }});
+    }
 }
 
 template <class T>

@@ -79,7 +79,7 @@ void AircraftCamera::AtualizarVibracao() {
         InvokeRepeating("randomize", kRandomizePeriod, kRandomizePeriod);
         randomizeWorking = true;
     }
-    if (!TakeOff::alreadyTakeOff) {
+    if (!TakeOff::alreadyTakeOff()) {
         return;
     }
     engine::Vec3 e = transform().localEulerAngles();

@@ -12,17 +12,17 @@ ROTOR_REFLECT(CenterViewController) {
 }
 
 void CenterViewController::clicked() {
-    if (CockpitCam::cockpitCamIsActive) {
+    if (CockpitCam::cockpitCamIsActive()) {
         if (auto* cockpit = world().FindObjectOfType<CockpitCam>()) {
             cockpit->centerView();
         }
     }
-    if (ClearviewCam::clearCamIsActive) {
+    if (ClearviewCam::clearCamIsActive()) {
         if (auto* clear = world().FindObjectOfType<ClearviewCam>()) {
             clear->centerView();
         }
     }
-    if (OrbitCam::orbitCamIsActive) {
+    if (OrbitCam::orbitCamIsActive()) {
         if (auto* orbit = world().FindObjectOfType<OrbitCam>()) {
             orbit->centerView();
         }

@@ -22,6 +22,19 @@
 
 namespace game {
 
+namespace {
+
+// What every ChangeCameraController of a world shares; a new world starts from these values.
+struct Shared {
+    engine::Ref<ChangeCameraController> instance;
+};
+
+} // namespace
+
+engine::Ref<ChangeCameraController>& ChangeCameraController::instance() {
+    return engine::World::Current().Context<Shared>().instance;
+}
+
 ROTOR_REFLECT(ChangeCameraController) {
     ROTOR_FIELD(layerNoPilot, "layers drawn in the cockpit view");
     ROTOR_FIELD(layerWithPilot, "layers drawn in every other view");
@@ -38,10 +51,10 @@ ROTOR_REFLECT(ChangeCameraController) {
 }
 
 void ChangeCameraController::Awake() {
-    instance = this;
+    instance() = this;
     Event<ChopperCrashed>::Listen(*this, [this](const ChopperCrashed& crash) { ShowCrash(crash.health); });
     Event<CameraStepRequested>::Listen(*this, [this](const CameraStepRequested&) {
-        if (instance.Get() == this) {
+        if (instance().Get() == this) {
             clicked();
         }
     });
@@ -114,8 +127,8 @@ void ChangeCameraController::clicked() {
 }
 
 void ChangeCameraController::PerformChangeCamera() {
-    if (instance) {
-        instance->clicked();
+    if (instance()) {
+        instance()->clicked();
     }
 }
 

@@ -25,7 +25,7 @@ public:
     int CurrentCameraIndex = 0;             // number of the selected rig
     std::vector<engine::Ref<AircraftCamera>> AircraftCameras; // the rigs gathered, in the engine's order
 
-    static inline engine::Ref<ChangeCameraController> instance; // the one switcher, set at creation
+    static engine::Ref<ChangeCameraController>& instance(); // the one switcher, set at creation
     static constexpr int kPilotLayer = 8;            // layer of the pilot's figure in the aircraft templates
     static constexpr float kGatherPeriod = 0.1f;     // seconds between tries to gather the rigs
     static constexpr float kCockpitNearClip = 0.35f; // near clip plane in the cockpit view, m

@@ -1,9 +1,23 @@
 #include "game/cameras/ClearviewCam.h"
 
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "game/cameras/DragLook.h"
 
 namespace game {
+
+namespace {
+
+// What every ClearviewCam of a world shares; a new world starts from these values.
+struct Shared {
+    bool clearCamIsActive = false;
+};
+
+} // namespace
+
+bool& ClearviewCam::clearCamIsActive() {
+    return engine::World::Current().Context<Shared>().clearCamIsActive;
+}
 
 ROTOR_REFLECT(ClearviewCam) {
     ROTOR_FIELD(FirstClick, "the next press starts a new drag");
@@ -28,7 +42,7 @@ void ClearviewCam::Start() {
 }
 
 void ClearviewCam::Update() {
-    clearCamIsActive = CameraActive;
+    clearCamIsActive() = CameraActive;
     if (CameraActive) {
         if (ctdReset == 0) {
             transform().SetLocalRotation(resetQuaternion);

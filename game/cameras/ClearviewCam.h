@@ -22,7 +22,7 @@ public:
     int ctdReset = 0;               // 0: the orientation is reset on the next active frame
 
     // Copy of CameraActive of the clear-view rig, refreshed every frame; read by the centre-view button.
-    static inline bool clearCamIsActive = false;
+    static bool& clearCamIsActive();
 
     // Starts the glide back to the rest orientation.
     void centerView();

@@ -1,9 +1,23 @@
 #include "game/cameras/CockpitCam.h"
 
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "game/cameras/DragLook.h"
 
 namespace game {
+
+namespace {
+
+// What every CockpitCam of a world shares; a new world starts from these values.
+struct Shared {
+    bool cockpitCamIsActive = false;
+};
+
+} // namespace
+
+bool& CockpitCam::cockpitCamIsActive() {
+    return engine::World::Current().Context<Shared>().cockpitCamIsActive;
+}
 
 ROTOR_REFLECT(CockpitCam) {
     ROTOR_FIELD(FirstClick, "the next press starts a new drag");
@@ -29,7 +43,7 @@ void CockpitCam::Start() {
 }
 
 void CockpitCam::Update() {
-    cockpitCamIsActive = CameraActive;
+    cockpitCamIsActive() = CameraActive;
     if (!CameraActive) {
         ctdReset = 0;
         return;

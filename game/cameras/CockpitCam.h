@@ -24,7 +24,7 @@ public:
 
     // Copy of CameraActive of the cockpit rig, refreshed every frame; read by CockpitEnable and the
     // centre-view button.
-    static inline bool cockpitCamIsActive = false;
+    static bool& cockpitCamIsActive();
     static constexpr int kMaxCentringFrames = 30; // centring snaps to straight ahead after this many frames
 
     // Starts the glide back to straight ahead.

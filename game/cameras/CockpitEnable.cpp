@@ -10,11 +10,11 @@ ROTOR_REFLECT(CockpitEnable) {
 }
 
 void CockpitEnable::Start() {
-    isCockpitActive = CockpitCam::cockpitCamIsActive;
+    isCockpitActive = CockpitCam::cockpitCamIsActive();
 }
 
 void CockpitEnable::Update() {
-    bool cockpit = CockpitCam::cockpitCamIsActive;
+    bool cockpit = CockpitCam::cockpitCamIsActive();
     if (cockpit == isCockpitActive) {
         return;
     }

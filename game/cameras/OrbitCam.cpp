@@ -12,6 +12,19 @@
 
 namespace game {
 
+namespace {
+
+// What every OrbitCam of a world shares; a new world starts from these values.
+struct Shared {
+    bool orbitCamIsActive = false;
+};
+
+} // namespace
+
+bool& OrbitCam::orbitCamIsActive() {
+    return engine::World::Current().Context<Shared>().orbitCamIsActive;
+}
+
 ROTOR_REFLECT(OrbitCam) {
     ROTOR_FIELD(CameraZOffset, "distance from the aircraft along the view, m");
     ROTOR_FIELD(CameraYOffset, "extra height above the aircraft, m");
@@ -54,7 +67,7 @@ void OrbitCam::Start() {
 }
 
 void OrbitCam::Update() {
-    orbitCamIsActive = CameraActive;
+    orbitCamIsActive() = CameraActive;
     Aircraft* aircraft = TargetAeroplane.Get();
     if (!CameraActive || !aircraft) {
         ctdReset = 1;

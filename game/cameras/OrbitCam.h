@@ -31,7 +31,7 @@ public:
     engine::Ref<CenterOfGravity> centerOfAicraft; // the aircraft's centre-of-gravity marker
 
     // Copy of CameraActive of the orbit rig, refreshed every frame; read by the centre-view button.
-    static inline bool orbitCamIsActive = false;
+    static bool& orbitCamIsActive();
     static constexpr float kLookBelow = 3;    // the camera aims this far below the centre of gravity, m
     static constexpr float kCentringStep = 3; // centring turn per frame, degrees
     static constexpr float kPitchLimit = 80;  // the drag tilts the view at most this far up or down, degrees

@@ -3,6 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/common/DevicePlatform.h"
@@ -10,6 +11,24 @@
 #include <string>
 
 namespace game {
+
+namespace {
+
+// What every TouchRotateCamera of a world shares; a new world starts from these values.
+struct Shared {
+    engine::Ref<TouchRotateCamera> instance;
+    bool rotatingCamera = false;
+};
+
+} // namespace
+
+engine::Ref<TouchRotateCamera>& TouchRotateCamera::instance() {
+    return engine::World::Current().Context<Shared>().instance;
+}
+
+bool& TouchRotateCamera::rotatingCamera() {
+    return engine::World::Current().Context<Shared>().rotatingCamera;
+}
 
 ROTOR_REFLECT(TouchRotateCamera) {
     ROTOR_FIELD(cameraPivot, "turned around, or carrying the camera");
@@ -29,21 +48,21 @@ ROTOR_REFLECT(TouchRotateCamera) {
 }
 
 void TouchRotateCamera::Awake() {
-    instance = this;
+    instance() = this;
 }
 
 void TouchRotateCamera::SetCamera(engine::Camera* camera) {
-    if (instance) {
-        instance->currentCamera = camera;
+    if (instance()) {
+        instance()->currentCamera = camera;
     }
 }
 
 void TouchRotateCamera::Update() {
     if (!DevicePlatform::IsMobile()) {
         engine::Vec2 p = engine::Input::mousePosition();
-        if (engine::Input::GetMouseButtonDown(0) && !rotatingCamera) {
+        if (engine::Input::GetMouseButtonDown(0) && !rotatingCamera()) {
             processTouch(p, kMousePointer);
-        } else if (rotatingCamera) {
+        } else if (rotatingCamera()) {
             processTouchMove(p, kMousePointer);
         }
         if (engine::Input::GetMouseButtonUp(0)) {
@@ -75,7 +94,7 @@ bool TouchRotateCamera::processTouch(engine::Vec2 point, int pointer) {
     fingerId = pointer;
     // The drag is measured in pixels from here on, so it starts at the pointer.
     startPosition = point;
-    rotatingCamera = true;
+    rotatingCamera() = true;
     return true;
 }
 
@@ -100,7 +119,7 @@ bool TouchRotateCamera::processTouchEnd(engine::Vec2 /*point*/, int pointer) {
     }
     engine::Log::Info("Ending...");
     fingerId = kNoFinger;
-    rotatingCamera = false;
+    rotatingCamera() = false;
     return true;
 }
 

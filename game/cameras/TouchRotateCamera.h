@@ -28,11 +28,11 @@ public:
     engine::Vec2 positionVariation;            // the latest pointer move, pixels
     int fingerId = kNoFinger;                  // pointer that owns the drag
 
-    static inline engine::Ref<TouchRotateCamera> instance; // the one rotator, set at creation
-    static inline bool rotatingCamera = false;             // a drag is in progress
-    static constexpr int kNoFinger = INT_MIN;              // fingerId while no pointer owns a drag
-    static constexpr int kMousePointer = -100;             // pointer number of the mouse
-    static constexpr float kActiveAreaReach = 100;         // longest line from camera to active area, m
+    static engine::Ref<TouchRotateCamera>& instance(); // the one rotator, set at creation
+    static bool& rotatingCamera();                     // a drag is in progress
+    static constexpr int kNoFinger = INT_MIN;          // fingerId while no pointer owns a drag
+    static constexpr int kMousePointer = -100;         // pointer number of the mouse
+    static constexpr float kActiveAreaReach = 100;     // longest line from camera to active area, m
 
     // Sets the camera of instance.
     static void SetCamera(engine::Camera* camera);

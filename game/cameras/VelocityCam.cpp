@@ -68,7 +68,7 @@ void VelocityCam::Reposition() {
     float a = d + random.Range(0.0f, 1.2f * d);
     int b = random.Range(0, 100);
     int c = random.Range(0, 200);
-    float k = TakeOff::alreadyTakeOff ? kAheadAfterTakeOff : kAhead;
+    float k = TakeOff::alreadyTakeOff() ? kAheadAfterTakeOff : kAhead;
     const engine::Transform& t = aircraft->transform();
     engine::Vec3 p = t.position() + t.forward() * (k * a);
     p += t.right() * (c % 2 == 0 ? a : -a);

@@ -1,11 +1,12 @@
 #pragma once
-// Whether the flying aircraft has taken off. The mission runtime holds it (MissionCreator::alreadyTakeOff)
-// and the cameras read it; nothing in the game sets it, so it stays false.
+// Whether the flying aircraft has taken off. The mission runtime holds it (MissionCreator::alreadyTakeOff())
+// and the cameras read it; nothing in the game sets it, so it stays false. It lives in the world: a new world
+// starts with it clear.
 
 namespace game {
 
 struct TakeOff {
-    static inline bool alreadyTakeOff = false; // the aircraft has left its start helipad
+    static bool& alreadyTakeOff(); // the aircraft has left its start helipad
 };
 
 } // namespace game

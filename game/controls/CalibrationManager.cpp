@@ -1,6 +1,7 @@
 #include "game/controls/CalibrationManager.h"
 
 #include "engine/core/Input.h"
+#include "engine/core/World.h"
 
 #include <cmath>
 
@@ -13,6 +14,34 @@ constexpr float kMaxNeutral = 0.75f;
 
 } // namespace
 
+namespace {
+
+// What every CalibrationManager of a world shares; a new world starts from these values.
+struct Shared {
+    float calibrationValue = 0;
+    float accelY = 0;
+    float prevY = 0;
+    float kFilterFactor = 0.5f;
+};
+
+} // namespace
+
+float& CalibrationManager::calibrationValue() {
+    return engine::World::Current().Context<Shared>().calibrationValue;
+}
+
+float& CalibrationManager::accelY() {
+    return engine::World::Current().Context<Shared>().accelY;
+}
+
+float& CalibrationManager::prevY() {
+    return engine::World::Current().Context<Shared>().prevY;
+}
+
+float& CalibrationManager::kFilterFactor() {
+    return engine::World::Current().Context<Shared>().kFilterFactor;
+}
+
 ROTOR_REFLECT(CalibrationManager) {
     ROTOR_STATIC_FIELD(calibrationValue, "neutral forward/back tilt, normalised y");
     ROTOR_STATIC_FIELD(accelY, "smoothed y of the normalised device acceleration");
@@ -23,14 +52,14 @@ ROTOR_REFLECT(CalibrationManager) {
 
 void CalibrationManager::FixedUpdate() {
     engine::Vec3 n = engine::Input::acceleration().Normalized();
-    accelY = n.y * kFilterFactor + (1 - kFilterFactor) * prevY;
-    prevY = accelY;
+    accelY() = n.y * kFilterFactor() + (1 - kFilterFactor()) * prevY();
+    prevY() = accelY();
 }
 
 void CalibrationManager::Calibrate() {
-    calibrationValue = accelY;
-    if (std::fabs(calibrationValue) > kMaxNeutral) {
-        calibrationValue *= kMaxNeutral;
+    calibrationValue() = accelY();
+    if (std::fabs(calibrationValue()) > kMaxNeutral) {
+        calibrationValue() *= kMaxNeutral;
     }
 }
 

@@ -10,11 +10,10 @@ namespace game {
 class CalibrationManager : public engine::Behaviour {
     ROTOR_COMPONENT(CalibrationManager, engine::Behaviour)
 public:
-    static inline float calibrationValue =
-        0;                          // neutral forward/back tilt (normalised y), subtracted by the stick
-    static inline float accelY = 0; // smoothed y of the normalised device acceleration
-    static inline float prevY = 0;  // previous smoothed value
-    static inline float kFilterFactor = 0.5f; // weight of the new sample
+    static float& calibrationValue(); // neutral forward/back tilt (normalised y), subtracted by the stick
+    static float& accelY();           // smoothed y of the normalised device acceleration
+    static float& prevY();            // previous smoothed value
+    static float& kFilterFactor();    // weight of the new sample
 
     // Stores the current smoothed tilt as neutral, at most 0.75 in size.
     static void Calibrate();

@@ -39,7 +39,7 @@ public:
     static constexpr float SCREEN_REFERENCE = 1.5f;       // aspect ratio the HUD was laid out for
     // Touches claimed by controls since the last release of any finger (kept by TouchClaims); the dragging
     // cameras ignore drags while it is not 0.
-    static inline int& hitCount = TouchClaims::hitCount;
+    static int& hitCount() { return TouchClaims::hitCount(); }
 
     // The button area was pressed.
     virtual void clicked() = 0;

@@ -23,7 +23,7 @@ void JoystickEye::startEye() {
 }
 
 void JoystickEye::FixedUpdate() {
-    if (hitCount == 1) {
+    if (hitCount() == 1) {
         ++ctd;
         if (ctd >= kStepsToFollow) {
             enableJoypadMove = true;

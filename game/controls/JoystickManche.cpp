@@ -33,6 +33,24 @@ std::string Text(float v) {
 
 } // namespace
 
+namespace {
+
+// What every JoystickManche of a world shares; a new world starts from these values.
+struct Shared {
+    float rudderButton = 0;
+    bool usingAccelerometer = true;
+};
+
+} // namespace
+
+float& JoystickManche::rudderButton() {
+    return engine::World::Current().Context<Shared>().rudderButton;
+}
+
+bool& JoystickManche::usingAccelerometer() {
+    return engine::World::Current().Context<Shared>().usingAccelerometer;
+}
+
 ROTOR_REFLECT(JoystickManche) {
     ROTOR_FIELD(manualX, "roll input, degrees per physics step; positive raises the right side");
     ROTOR_FIELD(manualY, "pitch input, degrees per physics step; positive lowers the nose");
@@ -54,11 +72,11 @@ void JoystickManche::FixedUpdate() {
         return;
     }
     if (DevicePlatform::IsMobile()) {
-        if (usingAccelerometer) {
+        if (usingAccelerometer()) {
             TiltSource();
         } else {
             PadSource();
-            manualZ = rudderButton;
+            manualZ = rudderButton();
         }
     } else {
         KeyboardSource();
@@ -97,7 +115,7 @@ void JoystickManche::TiltSource() {
     accel.x = prev.x = x;
     float y = a.y * k + (1 - k) * prev.y;
     prev.y = y;
-    float c = CalibrationManager::calibrationValue;
+    float c = CalibrationManager::calibrationValue();
     y -= c;
     if ((y > 0 && c > 0) || (y < 0 && c < 0)) {
         y /= 1 - std::fabs(c);
@@ -110,13 +128,12 @@ void JoystickManche::TiltSource() {
     accel = accel * (engine::Time::fixedDeltaTime() * kTiltPerSecond);
     manualY = accel.y;
     manualX = -accel.x;
-    manualZ = rudderButton;
+    manualZ = rudderButton();
 }
 
 float JoystickManche::KeyAxis(const char* axis) {
-    const engine::InputState& in = world().input();
-    if (in.HasAxis(axis)) {
-        return in.GetAxis(axis);
+    if (engine::Input::HasAxis(axis)) {
+        return engine::Input::GetAxis(axis);
     }
     if (!missingAxisReported_) {
         missingAxisReported_ = true;
@@ -132,7 +149,7 @@ void JoystickManche::KeyboardSource() {
     float yaw = KeyAxis("yaw");
     manualX = -roll;
     manualY = pitch;
-    manualZ = yaw != 0 ? yaw : rudderButton;
+    manualZ = yaw != 0 ? yaw : rudderButton();
     if (roll != 0 || pitch != 0 || yaw != 0) {
         setPositionZeroAUm((roll + 1) * 0.5f, (pitch + 1) * 0.5f);
         keysPlacedKnob_ = true;

@@ -23,15 +23,15 @@ public:
     float manualX = 0; // roll input, degrees per physics step; positive raises the right side (banks left)
     float manualY = 0; // pitch input, degrees per physics step; positive lowers the nose
     float manualZ = 0; // yaw input, degrees per physics step; positive turns the nose right
-    static inline float rudderButton = 0;         // pedal value the pedal buttons accumulate, unlimited
-    engine::Ref<engine::UiLabel> debugguer;       // optional label that shows the three inputs
-    static inline bool usingAccelerometer = true; // tilt control chosen (phones and tablets)
-    engine::Ref<Aircraft> aircraft;               // the adapter of the current helicopter
-    float max = 1;                                // each input is clamped to [-max, max]; the stick's scale
-    float min = 0.01f;                            // dead zone of roll and yaw
-    float kFilterFactor = 0.4f;                   // weight of the new tilt sample
-    engine::Vec3 accel;                           // filtered, calibrated tilt, g, as last sent
-    engine::Vec3 prev;                            // previous tilt filter outputs (x and y), g
+    static float& rudderButton();           // pedal value the pedal buttons accumulate, unlimited
+    engine::Ref<engine::UiLabel> debugguer; // optional label that shows the three inputs
+    static bool& usingAccelerometer();      // tilt control chosen (phones and tablets)
+    engine::Ref<Aircraft> aircraft;         // the adapter of the current helicopter
+    float max = 1;                          // each input is clamped to [-max, max]; the stick's scale
+    float min = 0.01f;                      // dead zone of roll and yaw
+    float kFilterFactor = 0.4f;             // weight of the new tilt sample
+    engine::Vec3 accel;                     // filtered, calibrated tilt, g, as last sent
+    engine::Vec3 prev;                      // previous tilt filter outputs (x and y), g
 
     void FixedUpdate();
 

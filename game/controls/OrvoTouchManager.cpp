@@ -2,8 +2,37 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
+#include "engine/core/World.h"
 
 namespace game {
+
+namespace {
+
+// What every OrvoTouchManager of a world shares; a new world starts from these values.
+struct Shared {
+    int state = OrvoTouchManager::STATE_ENDED;
+    float posX = 0;
+    float posY = 0;
+    engine::Vec3 pos;
+};
+
+} // namespace
+
+int& OrvoTouchManager::state() {
+    return engine::World::Current().Context<Shared>().state;
+}
+
+float& OrvoTouchManager::posX() {
+    return engine::World::Current().Context<Shared>().posX;
+}
+
+float& OrvoTouchManager::posY() {
+    return engine::World::Current().Context<Shared>().posY;
+}
+
+engine::Vec3& OrvoTouchManager::pos() {
+    return engine::World::Current().Context<Shared>().pos;
+}
 
 ROTOR_REFLECT(OrvoTouchManager) {
     ROTOR_STATIC_FIELD(state, "1 began, 2 moving, 3 ended or idle");
@@ -14,8 +43,8 @@ ROTOR_REFLECT(OrvoTouchManager) {
 }
 
 void OrvoTouchManager::Start() {
-    pos = engine::Vec3::Zero();
-    state = STATE_ENDED;
+    pos() = engine::Vec3::Zero();
+    state() = STATE_ENDED;
 }
 
 void OrvoTouchManager::Update() {
@@ -24,36 +53,36 @@ void OrvoTouchManager::Update() {
         const engine::Touch& t = Input::GetTouch(0);
         switch (t.phase) {
         case engine::TouchPhase::Began:
-            state = STATE_BEGAN;
+            state() = STATE_BEGAN;
             break;
         case engine::TouchPhase::Moved:
-            state = STATE_MOVING;
+            state() = STATE_MOVING;
             break;
         case engine::TouchPhase::Ended:
         case engine::TouchPhase::Canceled:
-            state = STATE_ENDED;
+            state() = STATE_ENDED;
             break;
         case engine::TouchPhase::Stationary:
             break;
         }
-        posX = t.position.x;
-        posY = t.position.y;
-        pos = {t.position.x, t.position.y, 0};
+        posX() = t.position.x;
+        posY() = t.position.y;
+        pos() = {t.position.x, t.position.y, 0};
         return;
     }
     if (Input::GetMouseButtonDown(0)) {
-        state = STATE_BEGAN;
+        state() = STATE_BEGAN;
         mouseMoving = true;
     } else if (Input::GetMouseButtonUp(0)) {
-        state = STATE_ENDED;
+        state() = STATE_ENDED;
         mouseMoving = false;
     } else if (mouseMoving) {
-        state = STATE_MOVING;
+        state() = STATE_MOVING;
     }
-    posX = Input::GetAxis("Mouse X");
-    posY = Input::GetAxis("Mouse Y");
+    posX() = Input::GetAxis("Mouse X");
+    posY() = Input::GetAxis("Mouse Y");
     engine::Vec2 mouse = Input::mousePosition();
-    pos = {mouse.x, mouse.y, 0};
+    pos() = {mouse.x, mouse.y, 0};
 }
 
 } // namespace game

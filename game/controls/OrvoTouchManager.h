@@ -12,13 +12,13 @@ public:
     static constexpr int STATE_BEGAN = 1;  // a touch began this frame
     static constexpr int STATE_MOVING = 2; // the touch goes on
     static constexpr int STATE_ENDED = 3;  // no touch, or the touch ended
-    static inline int state = STATE_ENDED; // current state, one of the three codes
+    static int& state();                   // current state, one of the three codes
     // Touch position x in pixels on Android; with the mouse, its movement on the "Mouse X" axis.
-    static inline float posX = 0;
+    static float& posX();
     // Touch position y in pixels on Android; with the mouse, its movement on the "Mouse Y" axis.
-    static inline float posY = 0;
-    static inline engine::Vec3 pos; // touch or mouse position in pixels from the bottom-left, z 0
-    bool mouseMoving = false;       // the mouse button is held since it went down
+    static float& posY();
+    static engine::Vec3& pos(); // touch or mouse position in pixels from the bottom-left, z 0
+    bool mouseMoving = false;   // the mouse button is held since it went down
 
     void Start();
     void Update();

@@ -12,14 +12,14 @@ ROTOR_REFLECT(RudderRight) {
 
 void RudderRight::Update() {
     if (isPressing) {
-        JoystickManche::rudderButton += direction() * speed;
+        JoystickManche::rudderButton() += direction() * speed;
     }
 }
 
 void RudderRight::OnPress(bool isPressed) {
     isPressing = isPressed;
     if (!isPressed) {
-        JoystickManche::rudderButton = 0;
+        JoystickManche::rudderButton() = 0;
     }
 }
 

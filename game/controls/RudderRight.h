@@ -1,6 +1,7 @@
 #pragma once
 // The right pedal button of the HUD: while held, it pushes the shared pedal value of the stick
-// (JoystickManche::rudderButton) by speed every frame; releasing it (or the left pedal) drops the value to 0.
+// (JoystickManche::rudderButton()) by speed every frame; releasing it (or the left pedal) drops the value to
+// 0.
 
 #include "engine/core/Component.h"
 

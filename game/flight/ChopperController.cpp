@@ -43,6 +43,19 @@ float Signed(float deg) {
 
 } // namespace
 
+namespace {
+
+// What every ChopperController of a world shares; a new world starts from these values.
+struct Shared {
+    bool isLanded = true;
+};
+
+} // namespace
+
+bool& ChopperController::isLanded() {
+    return engine::World::Current().Context<Shared>().isLanded;
+}
+
 ROTOR_REFLECT(ChopperController) {
     ROTOR_FIELD(engineRunning, "the engine has booted and gives lift");
     ROTOR_FIELD(motorInput, "collective as applied, 0 to 1");
@@ -230,7 +243,7 @@ void ChopperController::Engine() {
     if (bank > kBankDeadZone) {
         yawInput = z < 180 ? -(z / 180) * 3 + yawInput * 0.5f : ((360 - z) / 180) * 3 + yawInput * 0.5f;
     }
-    if (isLanded) {
+    if (isLanded()) {
         pitchInput = 0;
         rollInput = 0;
         yawInput = 0;
@@ -293,11 +306,11 @@ void ChopperController::OtherPhysics() {
 }
 
 void ChopperController::OnCollisionEnter() {
-    isLanded = true;
+    isLanded() = true;
 }
 
 void ChopperController::OnCollisionExit() {
-    isLanded = false;
+    isLanded() = false;
 }
 
 void ChopperController::StopBody() {

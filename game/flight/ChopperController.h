@@ -60,7 +60,7 @@ public:
     std::vector<engine::Ref<engine::ParticleSystem>> partExaust; // exhaust emitters, sized by the collective
     // True while the helicopter touches another body. Shared by every helicopter, true before the first one
     // and kept when a new one spawns; any one contact's end clears it.
-    static inline bool isLanded = true;
+    static bool& isLanded();
 
     // Stops the body dead (velocity and angular velocity zero), once.
     void breakAircraft();

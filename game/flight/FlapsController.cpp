@@ -1,8 +1,22 @@
 #include "game/flight/FlapsController.h"
 
+#include "engine/core/World.h"
 #include "game/common/TouchClaims.h"
 
 namespace game {
+
+namespace {
+
+// What every FlapsController of a world shares; a new world starts from these values.
+struct Shared {
+    engine::Ref<FlapsController> instance;
+};
+
+} // namespace
+
+engine::Ref<FlapsController>& FlapsController::instance() {
+    return engine::World::Current().Context<Shared>().instance;
+}
 
 ROTOR_REFLECT(FlapsController) {
     ROTOR_FIELD(slider, "the flaps slider");
@@ -10,7 +24,7 @@ ROTOR_REFLECT(FlapsController) {
 }
 
 void FlapsController::Awake() {
-    instance = this;
+    instance() = this;
 }
 
 void FlapsController::OnValueChange() {

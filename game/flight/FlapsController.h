@@ -11,8 +11,8 @@ namespace game {
 class FlapsController : public engine::Behaviour {
     ROTOR_COMPONENT(FlapsController, engine::Behaviour)
 public:
-    static inline engine::Ref<FlapsController> instance; // the last one created
-    engine::Ref<engine::UiSlider> slider;                // the flaps slider
+    static engine::Ref<FlapsController>& instance(); // the last one created
+    engine::Ref<engine::UiSlider> slider;            // the flaps slider
 
     // The slider's change notification: two touches are claimed by the on-screen controls.
     void OnValueChange();

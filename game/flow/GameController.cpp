@@ -120,6 +120,19 @@ std::string WithoutButtonSuffix(std::string name) {
 
 } // namespace
 
+namespace {
+
+// What every GameController of a world shares; a new world starts from these values.
+struct Shared {
+    engine::Ref<GameController> instance;
+};
+
+} // namespace
+
+engine::Ref<GameController>& GameController::instance() {
+    return engine::World::Current().Context<Shared>().instance;
+}
+
 ROTOR_REFLECT(GameController) {
     ROTOR_FIELD(hudTemplate, "the flight HUD template");
     ROTOR_FIELD(mainMenuRoot, "root of the menu UI");
@@ -163,7 +176,7 @@ ROTOR_REFLECT(GameController) {
 }
 
 void GameController::Awake() {
-    instance = this;
+    instance() = this;
     Event<FlightEnded>::Listen(*this, [this](const FlightEnded& ended) { OnFlightEnded(ended); });
     // The switches skip what is missing; say so once, naming it.
     const std::pair<const char*, bool> wiring[] = {{"hudTemplate", bool(hudTemplate)},
@@ -280,8 +293,8 @@ void GameController::OnButtonFlyNowClicked() {
 }
 
 void GameController::FlyNow() {
-    if (instance) {
-        instance->OnButtonFlyNowClicked();
+    if (instance()) {
+        instance()->OnButtonFlyNowClicked();
     }
 }
 

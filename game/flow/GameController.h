@@ -75,8 +75,8 @@ public:
     TerminalAircraft previousTerminalAircraft;         // the hangar aircraft on display
     bool onetime = false;                              // an aircraft choice has been stored once
 
-    static inline engine::Ref<GameController> instance; // the controller of the main scene, set at creation
-    static constexpr int MENU_TIMESCALE = 1;            // time scale set at creation
+    static engine::Ref<GameController>& instance(); // the controller of the main scene, set at creation
+    static constexpr int MENU_TIMESCALE = 1;        // time scale set at creation
     static constexpr const char* MISSION_INDEX =
         MissionKeys::MISSION_INDEX; // stored key: selected mission index
     static constexpr const char* LAST_SELECTED_AIRCRAFT =

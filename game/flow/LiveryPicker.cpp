@@ -32,7 +32,7 @@ void LiveryPicker::Start() {
 }
 
 void LiveryPicker::Update() {
-    const GameController* controller = GameController::instance.Get();
+    const GameController* controller = GameController::instance().Get();
     const std::string& selected =
         controller ? controller->previousTerminalAircraft.prefabName : shownAircraft;
     if (selected != shownAircraft) {

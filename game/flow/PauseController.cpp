@@ -2,8 +2,27 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace game {
+
+namespace {
+
+// What every PauseController of a world shares; a new world starts from these values.
+struct Shared {
+    engine::Ref<PauseController> instance;
+    bool isPaused = false;
+};
+
+} // namespace
+
+engine::Ref<PauseController>& PauseController::instance() {
+    return engine::World::Current().Context<Shared>().instance;
+}
+
+bool& PauseController::isPaused() {
+    return engine::World::Current().Context<Shared>().isPaused;
+}
 
 ROTOR_REFLECT(PauseController) {
     ROTOR_FIELD(pauseMenu, "the pause menu panel");
@@ -13,21 +32,21 @@ ROTOR_REFLECT(PauseController) {
 }
 
 void PauseController::Awake() {
-    instance = this;
+    instance() = this;
 }
 
 void PauseController::setPause(bool pause) {
-    isPaused = pause;
+    isPaused() = pause;
     engine::AudioListener::pause = pause;
     engine::Time::SetTimeScale(pause ? 0.0f : 1.0f);
 }
 
 void PauseController::EnablePause() {
-    PauseController* self = instance.Get();
+    PauseController* self = instance().Get();
     if (!self) {
         return;
     }
-    bool open = self->pauseMenu ? self->pauseMenu->activeSelf() : isPaused;
+    bool open = self->pauseMenu ? self->pauseMenu->activeSelf() : isPaused();
     if (open) {
         self->resumeGame();
         return;

@@ -11,9 +11,9 @@ namespace game {
 class PauseController : public engine::Behaviour {
     ROTOR_COMPONENT(PauseController, engine::Behaviour)
 public:
-    static inline engine::Ref<PauseController> instance; // the pause controller of the running flight's HUD
-    static inline bool isPaused = false;                 // the game is frozen
-    engine::Ref<engine::Object> pauseMenu;               // the pause menu panel
+    static engine::Ref<PauseController>& instance(); // the pause controller of the running flight's HUD
+    static bool& isPaused();                         // the game is frozen
+    engine::Ref<engine::Object> pauseMenu;           // the pause menu panel
 
     // Freezes (time scale 0, all sound held) or unfreezes the game.
     static void setPause(bool pause);

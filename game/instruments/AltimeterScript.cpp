@@ -19,6 +19,19 @@ constexpr float kLabelPeriod = 0.1f;
 
 } // namespace
 
+namespace {
+
+// What every AltimeterScript of a world shares; a new world starts from these values.
+struct Shared {
+    float y = 0;
+};
+
+} // namespace
+
+float& AltimeterScript::y() {
+    return engine::World::Current().Context<Shared>().y;
+}
+
 ROTOR_REFLECT(AltimeterScript) {
     ROTOR_STATIC_FIELD(y, "the aircraft's height, m, 0 below ground level; shared");
     ROTOR_FIELD(ponteiro1, "needle of the hundreds");
@@ -30,7 +43,7 @@ ROTOR_REFLECT(AltimeterScript) {
 
 void AltimeterScript::Start() {
     startRotation = transform().localEulerAngles();
-    y = 0;
+    y() = 0;
     if (!isCockpit) {
         InvokeRepeating("AtualizarLabel", kLabelPeriod, kLabelPeriod);
     }
@@ -40,9 +53,9 @@ void AltimeterScript::FixedUpdate() {
     if (!HasAircraft(aviao, world())) {
         return;
     }
-    y = std::max(0.0f, aviao->getAltitude());
-    rotPonteiro1 = y * kDegreesPerMetre;
-    rotPonteiro2 = y * kDegreesPerMetre / kSecondNeedleRatio;
+    y() = std::max(0.0f, aviao->getAltitude());
+    rotPonteiro1 = y() * kDegreesPerMetre;
+    rotPonteiro2 = y() * kDegreesPerMetre / kSecondNeedleRatio;
     const engine::Vec3& s = startRotation;
     const std::pair<const engine::Ref<engine::Object>&, float> needles[] = {{ponteiro1, rotPonteiro1},
                                                                             {ponteiro2, rotPonteiro2}};
@@ -56,7 +69,7 @@ void AltimeterScript::FixedUpdate() {
 
 void AltimeterScript::AtualizarLabel() {
     if (aviao && label) {
-        label->text = IntegerText(y);
+        label->text = IntegerText(y());
     }
 }
 

@@ -20,7 +20,7 @@ class AltimeterScript : public engine::Behaviour {
     ROTOR_COMPONENT(AltimeterScript, engine::Behaviour)
 public:
     // The aircraft's height above 0, m (0 below), every physics step; 0 whenever an altimeter starts.
-    static inline float y = 0;
+    static float& y();
 
     engine::Ref<engine::Object> ponteiro1; // needle of the hundreds: a turn per 100 m
     engine::Ref<engine::Object> ponteiro2; // needle of the ten thousands: a turn per 10,000 m

@@ -60,8 +60,8 @@ void InfosOnCockpit::atualizarInformacoes() {
     const float mph = kmh * kMphPerKmh;
     SetLabelText(lblInfoSpeed, IntegerText(mph) + "mph/ " + IntegerText(kmh) + "kmh");
     SetLabelText(lblInfoAltitude,
-                 "Alt: " + IntegerText(AltimeterScript::y * Conversions::MetersToFeet) + " ft ");
-    const float rate = VerticalSpeed::rateOfClimb;
+                 "Alt: " + IntegerText(AltimeterScript::y() * Conversions::MetersToFeet) + " ft ");
+    const float rate = VerticalSpeed::rateOfClimb();
     const int level = ArrowLevel(rate);
     const bool climbing = rate >= 0;
     ShowFirst(rightArrows, climbing ? level : 0);

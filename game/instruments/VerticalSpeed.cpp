@@ -18,6 +18,19 @@ constexpr float kRestBand = 2;
 
 } // namespace
 
+namespace {
+
+// What every VerticalSpeed of a world shares; a new world starts from these values.
+struct Shared {
+    float rateOfClimb = 0;
+};
+
+} // namespace
+
+float& VerticalSpeed::rateOfClimb() {
+    return engine::World::Current().Context<Shared>().rateOfClimb;
+}
+
 ROTOR_REFLECT(VerticalSpeed) {
     ROTOR_STATIC_FIELD(rateOfClimb, "the aircraft's climb rate, ft/min; shared");
     ROTOR_FIELD(ponteiro1, "the needle");
@@ -28,7 +41,7 @@ void VerticalSpeed::LateUpdate() {
         return;
     }
     const float rate = aviao->GetRateOfClimbFPM();
-    rateOfClimb = rate;
+    rateOfClimb() = rate;
     nextAngle = engine::Clamp(rate, -kFullScale, kFullScale) * -180 / kFullScale;
     float& z = rotationVertical.z;
     if (std::fabs(nextAngle - z) > kRestBand) {

@@ -15,7 +15,7 @@ class VerticalSpeed : public engine::Behaviour {
     ROTOR_COMPONENT(VerticalSpeed, engine::Behaviour)
 public:
     // The aircraft's climb rate, feet per minute (negative descending), every frame; shared.
-    static inline float rateOfClimb = 0;
+    static float& rateOfClimb();
 
     engine::Ref<engine::Object> ponteiro1; // the needle, turned in the dial's plane
 

@@ -44,7 +44,9 @@ public:
     int padFinal = 0;                                     // index in helipoints of the target helipad
     bool gameFinished = false;                            // the running mission has been completed
     engine::Ref<ChopperController> heli;                  // flight model of the aircraft, taken at completion
-    static inline bool& alreadyTakeOff = TakeOff::alreadyTakeOff; // read by the cameras; nothing sets it
+    static bool& alreadyTakeOff() {
+        return TakeOff::alreadyTakeOff();
+    } // read by the cameras; nothing sets it
 
     static constexpr float COMPLETE_DISTANCE = 30; // a touch closer than this to the target completes, m
     static constexpr float HINT_DISTANCE = 500;    // a touch closer than this shows the landing hint, m

@@ -12,16 +12,16 @@ ROTOR_REFLECT_ABSTRACT(ORVO_ACT_BUTTON) {
 }
 
 void ORVO_ACT_BUTTON::Start() {
-    OrvoTouchManager::state = OrvoTouchManager::STATE_ENDED;
+    OrvoTouchManager::state() = OrvoTouchManager::STATE_ENDED;
     init();
 }
 
 void ORVO_ACT_BUTTON::Update() {
-    int state = OrvoTouchManager::state;
+    int state = OrvoTouchManager::state();
     if (state == OrvoTouchManager::STATE_BEGAN) {
         // Every camera is tried: a button two cameras see begins twice in the frame.
         for (engine::Camera* camera : engine::Camera::allCameras()) {
-            ray = camera->ScreenPointToRay(OrvoTouchManager::pos);
+            ray = camera->ScreenPointToRay(OrvoTouchManager::pos());
             if (engine::Physics::Raycast(ray, hit) && hit.collider != nullptr &&
                 &hit.collider->gameObject() == &gameObject()) {
                 hasBegan = true;

@@ -55,7 +55,7 @@ TEST_F(Orbit, AHeldDragOfOneHundredPixelsRightTurnsAtOneHundredDegreesASecondUnt
 }
 
 TEST_F(Orbit, NoTurnWhileAFingerIsOnAVirtualJoystick) {
-    game::JoystickController::hitCount = 1;
+    game::JoystickController::hitCount() = 1;
     MouseTo(400, 300);
     Button(true);
     Frames(1);

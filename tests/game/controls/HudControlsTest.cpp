@@ -44,12 +44,12 @@ protected:
         engine::Settings::SetDataDir(dataDir.string());
         engine::Settings::DeleteAll();
         engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
-        game::JoystickManche::usingAccelerometer = false;
-        game::JoystickManche::rudderButton = 0;
+        game::JoystickManche::usingAccelerometer() = false;
+        game::JoystickManche::rudderButton() = 0;
     }
     void TearDown() override {
         engine::Application::SetPlatform(engine::RuntimePlatform::Headless);
-        game::JoystickManche::usingAccelerometer = true;
+        game::JoystickManche::usingAccelerometer() = true;
         engine::Screen::SetSize(480, 320);
         engine::Settings::SetDataDir("");
         std::filesystem::remove_all(dataDir);
@@ -174,17 +174,17 @@ TEST_F(HudControls, OnAPhoneAFingerDragsTheThrottleAndHoldsAPedal) {
     EXPECT_NEAR(throttle->input0To1, 0.7f, 0.02f);
     EXPECT_NEAR(chopper->motorInputNext, 0.7f, 0.02f);
     EXPECT_TRUE(throttle->touchThtottle);
-    EXPECT_EQ(game::JoystickController::hitCount, 2);
+    EXPECT_EQ(game::JoystickController::hitCount(), 2);
     EXPECT_FALSE(stick->joypadArea->HitTest(Centre(slider)));
 
     Rect pedal = Widget("HUD(Clone)/ControlWidgets/PedalRight");
     in.QueueTouch(1, Centre(pedal), engine::TouchPhase::Began);
     Run(0.5f);
-    EXPECT_GT(game::JoystickManche::rudderButton, 0.05f);
+    EXPECT_GT(game::JoystickManche::rudderButton(), 0.05f);
     EXPECT_GT(aircraft->inputRudder, 0.05f) << "the pedals yaw with the pad too";
     in.QueueTouch(1, Centre(pedal), engine::TouchPhase::Ended);
     Run(2 * kFrame);
-    EXPECT_EQ(game::JoystickManche::rudderButton, 0);
+    EXPECT_EQ(game::JoystickManche::rudderButton(), 0);
     EXPECT_EQ(aircraft->inputRudder, 0);
     EXPECT_NEAR(throttle->input0To1, 0.7f, 0.02f) << "the throttle stays where the finger left it";
 }

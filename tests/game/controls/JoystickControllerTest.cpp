@@ -106,17 +106,17 @@ TEST_F(Pads, ATouchOutsideEveryPadChangesNothingButItsReleaseClearsHitCount) {
     CountingPad* pad = MakePad<CountingPad>(480, 320, true);
     pad->onStartTouch(Centre(*pad->joypadArea), 0);
     pad->onStartTouch(Centre(*pad->joypadFireButton), 1);
-    EXPECT_EQ(JoystickController::hitCount, 2);
+    EXPECT_EQ(JoystickController::hitCount(), 2);
     EXPECT_EQ(pad->clicks, 1);
 
     pad->onStartTouch({300, 10}, 2);
     pad->onMoveTouch({310, 30}, 2);
-    EXPECT_EQ(JoystickController::hitCount, 2);
+    EXPECT_EQ(JoystickController::hitCount(), 2);
     EXPECT_EQ(pad->joypadTouchID, 0);
     EXPECT_EQ(pad->clicks, 1);
     EXPECT_EQ(Knob(*pad), Vec3::Zero());
     pad->onReleaseTouch({310, 30}, 2);
-    EXPECT_EQ(JoystickController::hitCount, 0) << "any release clears the count";
+    EXPECT_EQ(JoystickController::hitCount(), 0) << "any release clears the count";
     EXPECT_EQ(pad->joypadTouchID, 0) << "the pad keeps its own touch";
     EXPECT_NE(pad->startTouch, Vec2{});
     EXPECT_EQ(pad->fireButtonTouchID, 1);
@@ -134,14 +134,14 @@ TEST_F(Pads, ASecondFingerTakesThePadOverAndFreezesTheKnobUntilItLifts) {
     pad->onStartTouch(c + Vec2{-20, -20}, 1);
     EXPECT_EQ(pad->startTouch, Vec2{}) << "the second landing clears the start point";
     EXPECT_EQ(pad->joypadTouchID, 1);
-    EXPECT_EQ(JoystickController::hitCount, 2);
+    EXPECT_EQ(JoystickController::hitCount(), 2);
     pad->onMoveTouch(c + Vec2{30, 30}, 0);
     pad->onMoveTouch(c + Vec2{-30, 30}, 1);
     EXPECT_EQ(Knob(*pad), held) << "neither finger moves the knob";
     EXPECT_EQ(pad->getInputTouchNormalized(), value);
 
     pad->onReleaseTouch(c + Vec2{30, 30}, 0);
-    EXPECT_EQ(JoystickController::hitCount, 0);
+    EXPECT_EQ(JoystickController::hitCount(), 0);
     EXPECT_EQ(pad->joypadTouchID, 1);
     Frames(5);
     EXPECT_EQ(Knob(*pad), held) << "lifting the first finger changes nothing else";
@@ -211,7 +211,7 @@ TEST_F(Pads, FullReleaseForgetsTouchesButNotTheCount) {
     EXPECT_EQ(pad->fireButtonTouchID, -3);
     EXPECT_EQ(pad->startTouch, Vec2{});
     EXPECT_EQ(pad->lastMousePosition, Vec2{});
-    EXPECT_EQ(JoystickController::hitCount, 2);
+    EXPECT_EQ(JoystickController::hitCount(), 2);
     Frames(3);
     EXPECT_EQ(Knob(*pad), Vec3::Zero());
 }
@@ -226,7 +226,7 @@ TEST_F(Pads, OnAPhoneThePollerFeedsEveryTouchAndAnEmptyScreenRecentres) {
     in.QueueTouch(8, {300, 300}, engine::TouchPhase::Began);
     Frames(1);
     EXPECT_EQ(pad->joypadTouchID, 7);
-    EXPECT_EQ(JoystickController::hitCount, 1);
+    EXPECT_EQ(JoystickController::hitCount(), 1);
     in.QueueTouch(7, c + Vec2{20, 0}, engine::TouchPhase::Moved);
     Frames(1);
     EXPECT_NEAR(Knob(*pad).x, 0.04f, 1e-6f);
@@ -234,7 +234,7 @@ TEST_F(Pads, OnAPhoneThePollerFeedsEveryTouchAndAnEmptyScreenRecentres) {
     EXPECT_NEAR(Knob(*pad).x, 0.04f, 1e-6f);
     in.QueueTouch(8, {300, 300}, engine::TouchPhase::Ended);
     Frames(1);
-    EXPECT_EQ(JoystickController::hitCount, 0);
+    EXPECT_EQ(JoystickController::hitCount(), 0);
     EXPECT_EQ(pad->joypadTouchID, 7);
     in.QueueTouch(7, c + Vec2{20, 0}, engine::TouchPhase::Canceled);
     Frames(4);
@@ -264,7 +264,7 @@ TEST_F(Pads, OnTheDesktopTheLeftMouseButtonIsTouchZero) {
     EXPECT_FALSE(pad->joystickTouchController->isMouseDown);
     EXPECT_EQ(pad->joypadTouchID, -2);
     EXPECT_EQ(Knob(*pad), Vec3::Zero());
-    EXPECT_EQ(JoystickController::hitCount, 0);
+    EXPECT_EQ(JoystickController::hitCount(), 0);
 }
 
 } // namespace

@@ -30,9 +30,9 @@ class Stick : public PadFixture {
 protected:
     void SetUp() override {
         PadFixture::SetUp();
-        JoystickManche::rudderButton = 0;
-        JoystickManche::usingAccelerometer = true;
-        CalibrationManager::calibrationValue = 0;
+        JoystickManche::rudderButton() = 0;
+        JoystickManche::usingAccelerometer() = true;
+        CalibrationManager::calibrationValue() = 0;
         engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
         ASSERT_GT(engine::LoadInputAxes(world), 0);
         aircraft = world.CreateObject("Helicopter")->AddComponent<Aircraft>();
@@ -63,7 +63,7 @@ TEST_F(Stick, NothingIsSentUntilTheAdapterIsFound) {
     world.DestroyImmediate(&aircraft->gameObject());
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     JoystickManche* stick = MakePad<JoystickManche>(480, 320);
-    JoystickManche::usingAccelerometer = false;
+    JoystickManche::usingAccelerometer() = false;
     // On a phone the knob glides home in every frame nothing touches: it is placed again before each step.
     for (int i = 0; i < 3; ++i) {
         stick->setPositionZeroAUm(1, 1);
@@ -94,9 +94,9 @@ class PadSource : public Stick, public ::testing::WithParamInterface<PadCase> {}
 TEST_P(PadSource, TheKnobGivesSixTenthsWithDeadZonesOnRollAndYaw) {
     const PadCase& c = GetParam();
     JoystickManche* stick = MakeStick(true);
-    JoystickManche::usingAccelerometer = false;
+    JoystickManche::usingAccelerometer() = false;
     stick->setPositionZeroAUm(c.knobX, c.knobY);
-    JoystickManche::rudderButton = c.pedal;
+    JoystickManche::rudderButton() = c.pedal;
     Frames(1);
     EXPECT_NEAR(Sent().x, c.sent.x, 1e-6f);
     EXPECT_NEAR(Sent().y, c.sent.y, 1e-6f);
@@ -133,7 +133,7 @@ class TiltSource : public Stick, public ::testing::WithParamInterface<TiltCase> 
 TEST_P(TiltSource, TheCalibratedTiltGivesThePitch) {
     const TiltCase& c = GetParam();
     JoystickManche* stick = MakeStick(true);
-    CalibrationManager::calibrationValue = c.calibration;
+    CalibrationManager::calibrationValue() = c.calibration;
     Hold({0, c.y, -0.5f});
     EXPECT_NEAR(stick->prev.y, c.y, 1e-5f);
     EXPECT_NEAR(Sent().y, c.pitch * 0.8f, 1e-5f);
@@ -165,13 +165,13 @@ TEST_F(Stick, APedalHeldTwoHundredFramesGivesFullYawAndItsReleaseNone) {
     auto* left = world.CreateObject("PedalLeft")->AddComponent<game::RudderLeft>();
     right->OnPress(true);
     Frames(100); // each frame's push reaches the stick at the next physics step
-    EXPECT_NEAR(JoystickManche::rudderButton, 0.5f, 1e-4f);
+    EXPECT_NEAR(JoystickManche::rudderButton(), 0.5f, 1e-4f);
     Frames(100);
-    EXPECT_NEAR(JoystickManche::rudderButton, 1, 1e-4f);
+    EXPECT_NEAR(JoystickManche::rudderButton(), 1, 1e-4f);
     Frames(1);
     EXPECT_NEAR(Sent().z, 1, 1e-4f);
     Frames(20);
-    EXPECT_GT(JoystickManche::rudderButton, 1) << "the pedal value itself is not limited";
+    EXPECT_GT(JoystickManche::rudderButton(), 1) << "the pedal value itself is not limited";
     EXPECT_EQ(Sent().z, 1) << "the stick clamps its copy";
     right->OnPress(false);
     Frames(1);
@@ -180,7 +180,7 @@ TEST_F(Stick, APedalHeldTwoHundredFramesGivesFullYawAndItsReleaseNone) {
     Frames(11);
     EXPECT_NEAR(Sent().z, -0.05f, 1e-5f);
     right->OnPress(false);
-    EXPECT_EQ(JoystickManche::rudderButton, 0) << "releasing either pedal drops the value";
+    EXPECT_EQ(JoystickManche::rudderButton(), 0) << "releasing either pedal drops the value";
 }
 
 TEST_F(Stick, OnTheDesktopTheKeysOverrideTheMouseOnThePadAndMoveTheKnob) {
@@ -231,7 +231,7 @@ TEST_F(Stick, OnTheDesktopAGamepadStickFeedsTheSameAxesPastItsDeadZone) {
 
 TEST_F(Stick, OnTheDesktopThePedalsYawWhileNoYawKeyIsHeld) {
     MakeStick(false);
-    JoystickManche::rudderButton = 0.3f;
+    JoystickManche::rudderButton() = 0.3f;
     Frames(1);
     EXPECT_FLOAT_EQ(Sent().z, 0.3f);
     world.input().QueueKey("q", true);
@@ -241,17 +241,17 @@ TEST_F(Stick, OnTheDesktopThePedalsYawWhileNoYawKeyIsHeld) {
 
 TEST_F(Stick, TheDebugLabelShowsTheThreeInputs) {
     JoystickManche* stick = MakeStick(true);
-    JoystickManche::usingAccelerometer = false;
+    JoystickManche::usingAccelerometer() = false;
     stick->debugguer = world.CreateObject("Debug")->AddComponent<engine::UiLabel>();
     stick->setPositionZeroAUm(0.5f, 1);
-    JoystickManche::rudderButton = -0.25f;
+    JoystickManche::rudderButton() = -0.25f;
     Frames(1);
     EXPECT_EQ(stick->debugguer->text, " manualX: 0 manualY: 0.6 manualZ: -0.25");
 }
 
 // On a real flight model in the air: the stick's right is the helicopter's right bank.
 TEST_F(Stick, TheKnobToTheRightBanksTheHelicopterRight) {
-    game::ChopperController::isLanded = false;
+    game::ChopperController::isLanded() = false;
     engine::Object& heli = aircraft->gameObject();
     heli.SetActive(false);
     auto* body = heli.AddComponent<engine::Rigidbody>();

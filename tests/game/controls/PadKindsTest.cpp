@@ -44,13 +44,13 @@ TEST_F(PadKinds, PressingAMapToggleTwiceRestoresTheButtonAndTheMap) {
     EXPECT_EQ(toggle->doubleButtonSize,
               (Rect{small.x - small.width, small.y - small.height, 2 * small.width, 2 * small.height}));
 
-    JoystickController::hitCount = 0;
+    JoystickController::hitCount() = 0;
     toggle->onStartTouch({small.x + 1, small.y + 1}, 0);
     EXPECT_FALSE(toggle->smallSize);
     EXPECT_EQ(toggle->joypadFireButton->pixelInset, toggle->doubleButtonSize);
     EXPECT_EQ(map->orthographicSize, 600);
     EXPECT_NEAR(map->rect.width, 0.3f, 1e-6f) << "the map camera's square at scale 2";
-    EXPECT_EQ(JoystickController::hitCount, 1);
+    EXPECT_EQ(JoystickController::hitCount(), 1);
 
     toggle->onReleaseTouch({small.x + 1, small.y + 1}, 0);
     toggle->onStartTouch({small.x + 1, small.y + 1}, 0);
@@ -131,9 +131,9 @@ TEST_F(PadKinds, TheThrottlePadsButtonStepsTheCameraSwitcher) {
 
 TEST_F(PadKinds, TheLookPadFollowsOnlyAfterThreeStepsOfOneCountedTouch) {
     auto* eye = MakePad<game::JoystickEye>(480, 320);
-    JoystickController::hitCount = 3;
+    JoystickController::hitCount() = 3;
     Frames(26); // 0.52 s
-    EXPECT_EQ(JoystickController::hitCount, 0) << "cleared half a second after it was made";
+    EXPECT_EQ(JoystickController::hitCount(), 0) << "cleared half a second after it was made";
     EXPECT_FALSE(eye->enableJoypadMove);
     engine::Vec2 c{110, 90};
     eye->onStartTouch(c, 0);
@@ -145,7 +145,7 @@ TEST_F(PadKinds, TheLookPadFollowsOnlyAfterThreeStepsOfOneCountedTouch) {
     EXPECT_TRUE(eye->enableJoypadMove);
     eye->onMoveTouch(c + engine::Vec2{10, 0}, 0);
     EXPECT_NEAR(eye->joypadDirectional->transform().localPosition().x, 0.02f, 1e-6f);
-    JoystickController::hitCount = 2;
+    JoystickController::hitCount() = 2;
     Frames(1);
     EXPECT_FALSE(eye->enableJoypadMove) << "two counted touches freeze it";
     EXPECT_EQ(eye->ctd, 0);

@@ -33,7 +33,7 @@ protected:
         std::filesystem::create_directories(dataDir);
         engine::Settings::SetDataDir(dataDir.string());
         engine::Settings::DeleteAll();
-        game::JoystickController::hitCount = 0;
+        game::JoystickController::hitCount() = 0;
     }
     void TearDown() override {
         engine::Application::SetPlatform(engine::RuntimePlatform::Headless);
@@ -87,7 +87,7 @@ TEST_F(Throttle, ASliderChangeClaimsTheTouchEvenBeforeTheHelicopterExists) {
     Run(0.2f);
     EXPECT_FALSE(throttle->slider);
     throttle->areaOneEngine->GetComponent<engine::UiSlider>()->SetValue(0.7f);
-    EXPECT_EQ(game::JoystickController::hitCount, 2);
+    EXPECT_EQ(game::JoystickController::hitCount(), 2);
     EXPECT_FALSE(throttle->touchThtottle) << "no slider taken yet: only the count";
     EXPECT_EQ(throttle->input0To1, 0);
 }
@@ -101,7 +101,7 @@ TEST_F(Throttle, TheSliderSetsTheCollectiveAndTintsItsBar) {
     EXPECT_TRUE(throttle->touchThtottle);
     EXPECT_FALSE(throttle->SliderPhanton->activeSelf()) << "the ghost marker goes with the first touch";
     EXPECT_FLOAT_EQ(throttle->colorBar->color.a, 0.55f);
-    EXPECT_EQ(game::JoystickController::hitCount, 2);
+    EXPECT_EQ(game::JoystickController::hitCount(), 2);
     Run(kFrame);
     EXPECT_EQ(throttle->throttle, 0.5f);
     EXPECT_EQ(chopper->motorInputNext, 0.5f);

@@ -20,7 +20,8 @@ constexpr float kStep = 0.02f; // one frame, one physics step, s
 class Tilt : public ::testing::Test {
 protected:
     void SetUp() override {
-        CalibrationManager::calibrationValue = CalibrationManager::accelY = CalibrationManager::prevY = 0;
+        CalibrationManager::calibrationValue() = CalibrationManager::accelY() = CalibrationManager::prevY() =
+            0;
         world.CreateObject("Calibration")->AddComponent<CalibrationManager>();
     }
     // Holds the device so that its normalised acceleration has this y, long enough for the filter to settle.
@@ -36,19 +37,19 @@ protected:
 TEST_F(Tilt, ACalibrationBeforeAnyPhysicsStepStoresZero) {
     world.input().SetAcceleration({0, 0.9f, -0.3f});
     CalibrationManager::Calibrate();
-    EXPECT_EQ(CalibrationManager::calibrationValue, 0);
+    EXPECT_EQ(CalibrationManager::calibrationValue(), 0);
 }
 
 TEST_F(Tilt, TheReadingIsSmoothedByHalfEachStep) {
     world.input().SetAcceleration({0, 0, -2}); // flat: normalised y 0
     world.Frame(kStep);
-    EXPECT_EQ(CalibrationManager::accelY, 0);
+    EXPECT_EQ(CalibrationManager::accelY(), 0);
     world.input().SetAcceleration({0, 3, 0}); // normalised y 1
     world.Frame(kStep);
-    EXPECT_FLOAT_EQ(CalibrationManager::accelY, 0.5f);
+    EXPECT_FLOAT_EQ(CalibrationManager::accelY(), 0.5f);
     world.Frame(kStep);
-    EXPECT_FLOAT_EQ(CalibrationManager::accelY, 0.75f);
-    EXPECT_EQ(CalibrationManager::prevY, CalibrationManager::accelY);
+    EXPECT_FLOAT_EQ(CalibrationManager::accelY(), 0.75f);
+    EXPECT_EQ(CalibrationManager::prevY(), CalibrationManager::accelY());
 }
 
 struct CalibrationCase {
@@ -61,7 +62,7 @@ class Calibration : public Tilt, public ::testing::WithParamInterface<Calibratio
 TEST_P(Calibration, StoresTheSmoothedTiltAndScalesOneBeyond075By075) {
     Hold(GetParam().y);
     CalibrationManager::Calibrate();
-    EXPECT_NEAR(CalibrationManager::calibrationValue, GetParam().neutral, 1e-5f);
+    EXPECT_NEAR(CalibrationManager::calibrationValue(), GetParam().neutral, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tilt, Calibration,
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Tilt, Calibration,
 class TouchState : public ::testing::Test {
 protected:
     void SetUp() override {
-        OrvoTouchManager::state = OrvoTouchManager::STATE_BEGAN;
+        OrvoTouchManager::state() = OrvoTouchManager::STATE_BEGAN;
         const std::pair<const char*, const char*> axes[] = {{"Mouse X", "mouse x"}, {"Mouse Y", "mouse y"}};
         for (auto [name, source] : axes) {
             engine::AxisBinding b;
@@ -96,27 +97,27 @@ protected:
 TEST_F(TouchState, TheMouseBeginsMovesAndEndsWithItsPositionAndMovement) {
     engine::InputState& in = world.input();
     world.Frame(kStep);
-    EXPECT_EQ(OrvoTouchManager::state, OrvoTouchManager::STATE_ENDED) << "starting resets the state";
+    EXPECT_EQ(OrvoTouchManager::state(), OrvoTouchManager::STATE_ENDED) << "starting resets the state";
     in.QueueMouseMove({100, 50});
     world.Frame(kStep);
     in.QueueMouseButton(0, true);
     world.Frame(kStep);
-    EXPECT_EQ(OrvoTouchManager::state, OrvoTouchManager::STATE_BEGAN);
+    EXPECT_EQ(OrvoTouchManager::state(), OrvoTouchManager::STATE_BEGAN);
     EXPECT_TRUE(manager->mouseMoving);
     in.QueueMouseMove({130, 10});
     world.Frame(kStep);
-    EXPECT_EQ(OrvoTouchManager::state, OrvoTouchManager::STATE_MOVING);
-    EXPECT_EQ(OrvoTouchManager::pos, engine::Vec3(130, 10, 0));
-    EXPECT_FLOAT_EQ(OrvoTouchManager::posX, 3) << "the \"Mouse X\" axis: 30 pixels at 0.1";
-    EXPECT_FLOAT_EQ(OrvoTouchManager::posY, -4);
+    EXPECT_EQ(OrvoTouchManager::state(), OrvoTouchManager::STATE_MOVING);
+    EXPECT_EQ(OrvoTouchManager::pos(), engine::Vec3(130, 10, 0));
+    EXPECT_FLOAT_EQ(OrvoTouchManager::posX(), 3) << "the \"Mouse X\" axis: 30 pixels at 0.1";
+    EXPECT_FLOAT_EQ(OrvoTouchManager::posY(), -4);
     world.Frame(kStep);
-    EXPECT_EQ(OrvoTouchManager::state, OrvoTouchManager::STATE_MOVING) << "held still, still moving";
+    EXPECT_EQ(OrvoTouchManager::state(), OrvoTouchManager::STATE_MOVING) << "held still, still moving";
     in.QueueMouseButton(0, false);
     world.Frame(kStep);
-    EXPECT_EQ(OrvoTouchManager::state, OrvoTouchManager::STATE_ENDED);
+    EXPECT_EQ(OrvoTouchManager::state(), OrvoTouchManager::STATE_ENDED);
     EXPECT_FALSE(manager->mouseMoving);
     world.Frame(kStep);
-    EXPECT_EQ(OrvoTouchManager::state, OrvoTouchManager::STATE_ENDED);
+    EXPECT_EQ(OrvoTouchManager::state(), OrvoTouchManager::STATE_ENDED);
 }
 
 TEST_F(TouchState, OnAndroidOnlyTheFirstTouchIsSeen) {
@@ -125,25 +126,25 @@ TEST_F(TouchState, OnAndroidOnlyTheFirstTouchIsSeen) {
     world.Frame(kStep);
     in.QueueTouch(0, {40, 60}, engine::TouchPhase::Began);
     world.Frame(kStep);
-    EXPECT_EQ(OrvoTouchManager::state, OrvoTouchManager::STATE_BEGAN);
-    EXPECT_EQ(OrvoTouchManager::pos, engine::Vec3(40, 60, 0));
-    EXPECT_EQ(OrvoTouchManager::posX, 40);
+    EXPECT_EQ(OrvoTouchManager::state(), OrvoTouchManager::STATE_BEGAN);
+    EXPECT_EQ(OrvoTouchManager::pos(), engine::Vec3(40, 60, 0));
+    EXPECT_EQ(OrvoTouchManager::posX(), 40);
     world.Frame(kStep);
-    EXPECT_EQ(OrvoTouchManager::state, OrvoTouchManager::STATE_BEGAN) << "a stationary touch leaves it";
+    EXPECT_EQ(OrvoTouchManager::state(), OrvoTouchManager::STATE_BEGAN) << "a stationary touch leaves it";
     in.QueueTouch(1, {300, 200}, engine::TouchPhase::Began);
     world.Frame(kStep);
     in.QueueTouch(1, {310, 200}, engine::TouchPhase::Moved);
     world.Frame(kStep);
     in.QueueTouch(1, {310, 200}, engine::TouchPhase::Ended);
     world.Frame(kStep);
-    EXPECT_EQ(OrvoTouchManager::state, OrvoTouchManager::STATE_BEGAN) << "the second finger is invisible";
-    EXPECT_EQ(OrvoTouchManager::pos, engine::Vec3(40, 60, 0));
+    EXPECT_EQ(OrvoTouchManager::state(), OrvoTouchManager::STATE_BEGAN) << "the second finger is invisible";
+    EXPECT_EQ(OrvoTouchManager::pos(), engine::Vec3(40, 60, 0));
     in.QueueTouch(0, {45, 60}, engine::TouchPhase::Moved);
     world.Frame(kStep);
-    EXPECT_EQ(OrvoTouchManager::state, OrvoTouchManager::STATE_MOVING);
+    EXPECT_EQ(OrvoTouchManager::state(), OrvoTouchManager::STATE_MOVING);
     in.QueueTouch(0, {45, 60}, engine::TouchPhase::Ended);
     world.Frame(kStep);
-    EXPECT_EQ(OrvoTouchManager::state, OrvoTouchManager::STATE_ENDED);
+    EXPECT_EQ(OrvoTouchManager::state(), OrvoTouchManager::STATE_ENDED);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ class Bell47Template : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
-        game::ChopperController::isLanded = false;
+        game::ChopperController::isLanded() = false;
         engine::LogCapture log;
         std::string error;
         Object* t = engine::Resources::LoadTemplate("Helicopter/Bell47", &error);

@@ -23,7 +23,7 @@ constexpr float kMass = 1000.0f; // kg
 class ChopperTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ChopperController::isLanded = false;
+        ChopperController::isLanded() = false;
         heli = Spawn("Heli", {0, 100, 0});
     }
 
@@ -171,7 +171,7 @@ TEST_F(ChopperTest, RotorSpinFollowsTheCollectiveAndNeverDropsBelowOne) {
 
 TEST_F(ChopperTest, AttitudeIsFrozenWhileTouchingButLiftStillActs) {
     Running();
-    ChopperController::isLanded = true;
+    ChopperController::isLanded() = true;
     Quat before = heli->transform().rotation();
     heli->rollInput = heli->pitchInput = heli->yawInput = 1;
     EXPECT_NEAR(StepForce().y, 5000, 1);
@@ -283,17 +283,17 @@ TEST_F(ChopperTest, LandedFlagIsSharedAndClearedByAnyContactEnd) {
     auto* rightBox = right->AddComponent<engine::BoxCollider>();
     rightBox->size = {1.5f, 1, 8};
     Frames(50);
-    EXPECT_TRUE(ChopperController::isLanded);
+    EXPECT_TRUE(ChopperController::isLanded());
 
     rightBox->SetEnabled(false);
     Frames(1);
-    EXPECT_FALSE(ChopperController::isLanded);
+    EXPECT_FALSE(ChopperController::isLanded());
     Frames(5);
-    EXPECT_FALSE(ChopperController::isLanded); // still resting on the left box
+    EXPECT_FALSE(ChopperController::isLanded()); // still resting on the left box
 
     Spawn("Second", {0, 50, 0});
     Frames(1);
-    EXPECT_FALSE(ChopperController::isLanded);
+    EXPECT_FALSE(ChopperController::isLanded());
 }
 
 TEST_F(ChopperTest, BreakAircraftStopsTheBodyOnce) {

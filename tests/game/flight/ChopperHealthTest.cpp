@@ -20,7 +20,7 @@ using engine::Vec3;
 class Damage : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::ChopperController::isLanded = false;
+        game::ChopperController::isLanded() = false;
         heli = testrig::MakeHelicopter(world, {10, 50, 20});
         // A mission runtime with no helipads or missions, which says so in the log.
         engine::Log::SetEchoToStderr(false);

@@ -15,7 +15,7 @@ using engine::Vec3;
 class Effects : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::ChopperController::isLanded = false;
+        game::ChopperController::isLanded() = false;
         heli = testrig::MakeHelicopter(world, {0, 100, 0});
         light = Emitter("Light");
         heavy = Emitter("Heavy");

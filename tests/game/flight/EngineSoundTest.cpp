@@ -46,7 +46,7 @@ protected:
     } useLoopback;
 
     void SetUp() override {
-        game::ChopperController::isLanded = false;
+        game::ChopperController::isLanded() = false;
         heli = testrig::MakeHelicopter(world, {0, 100, 0});
         heli.body->isKinematic = true;
         game::ChopperController& c = *heli.chopper;

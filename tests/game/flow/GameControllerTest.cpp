@@ -60,7 +60,7 @@ protected:
     void Load() {
         engine::SceneManager::LoadScene("Main");
         world.Frame(kFrame);
-        controller = GameController::instance.Get();
+        controller = GameController::instance().Get();
         ASSERT_NE(controller, nullptr);
         auto tone = engine::AudioClip::Create("tone", std::vector<int16_t>(22050, 1000), 1, 22050);
         controller->GetComponent<engine::AudioSource>()->clip = tone;
@@ -174,7 +174,7 @@ TEST_F(MainScene, QuitButtonShowsOnDesktopOnly) {
         engine::SceneManager::LoadScene("Main");
         scene.Frame(kFrame);
         scene.Frame(kFrame);
-        EXPECT_EQ(GameController::instance->buttonQuit->activeSelf(), shown)
+        EXPECT_EQ(GameController::instance()->buttonQuit->activeSelf(), shown)
             << "platform " << static_cast<int>(platform);
     }
 }
@@ -189,7 +189,7 @@ TEST_F(MainScene, BackKeyQuitsInTheMenuAndTogglesThePauseMenuInFlight) {
     controller->gameObject().SendMessage("OnBackButtonPressed");
     EXPECT_FALSE(engine::Application::quitRequested());
     EXPECT_TRUE(pauseMenu->activeSelf());
-    EXPECT_TRUE(game::PauseController::isPaused);
+    EXPECT_TRUE(game::PauseController::isPaused());
     EXPECT_EQ(engine::Time::timeScale(), 0);
     controller->gameObject().SendMessage("OnBackButtonPressed");
     EXPECT_FALSE(pauseMenu->activeSelf());
@@ -271,7 +271,7 @@ TEST_F(MainScene, FlyNowSpawnsTheStoredAircraftOnTheStartHelipad) {
     EXPECT_EQ(heli->name(), "Bell47(Clone)");
     engine::Vec3 pad = world.Find("City/Helipad01")->transform().position();
     EXPECT_LT((heli->transform().position() - pad).Length(), 0.1f);
-    EXPECT_TRUE(game::ChopperController::isLanded);
+    EXPECT_TRUE(game::ChopperController::isLanded());
 }
 
 // The first start: white at once, the stored (here the default) aircraft selected behind it, clearing in 67

@@ -42,7 +42,7 @@ protected:
         body->drag = 0;
         body->angularDrag = 0;
         adapter = plane->AddComponent<game::Aircraft>();
-        game::VerticalSpeed::rateOfClimb = 0;
+        game::VerticalSpeed::rateOfClimb() = 0;
     }
 
     // The aircraft at a height (m) with a velocity (m/s) and an attitude (local Euler angles, degrees).
@@ -92,7 +92,7 @@ TEST_P(Altimeter, HudNeedlesTurnClockwiseAndTheLabelShowsWholeMetres) {
     infos->lblInfoAltitude = Part("Alt");
     infos->lblInfoAltitude->AddComponent<engine::TextMesh>();
     Frames(10);
-    EXPECT_FLOAT_EQ(game::AltimeterScript::y, std::max(0.0f, c.height));
+    EXPECT_FLOAT_EQ(game::AltimeterScript::y(), std::max(0.0f, c.height));
     EXPECT_LT(Off(alt->ponteiro1.Get(), {0, 0, c.needle1}), 0.01f);
     EXPECT_LT(Off(alt->ponteiro2.Get(), {0, 0, c.needle2}), 0.01f);
     EXPECT_EQ(alt->label->text, c.label);
@@ -142,7 +142,7 @@ TEST_F(Instruments, VerticalSpeedNeedleCreepsAQuarterDegreeAFrameAndStopsTwoDegr
     vsi->ponteiro1 = Part("Needle");
     Frames(1); // finds the aircraft
     Frames(711);
-    EXPECT_NEAR(game::VerticalSpeed::rateOfClimb, 3000, 0.5f);
+    EXPECT_NEAR(game::VerticalSpeed::rateOfClimb(), 3000, 0.5f);
     EXPECT_LT(Off(vsi->ponteiro1.Get(), {0, 0, -177.75f}), 0.01f);
     Frames(1);
     EXPECT_LT(Off(vsi->ponteiro1.Get(), {0, 0, -178}), 0.01f) << "712 frames";
@@ -165,7 +165,7 @@ TEST_P(Arrows, ClimbShowsRightArrowsDescentLeftOnesByLevel) {
     }
     Hold(10);
     Frames(10);
-    game::VerticalSpeed::rateOfClimb = GetParam().rateOfClimb;
+    game::VerticalSpeed::rateOfClimb() = GetParam().rateOfClimb;
     infos->atualizarInformacoes();
     // The number of arrows shown, which must be the first ones.
     auto shown = [](const std::vector<engine::Ref<engine::Object>>& arrows) {

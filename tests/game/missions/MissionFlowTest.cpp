@@ -47,7 +47,7 @@ protected:
         engine::SceneManager::LoadScene("Main");
         world.Frame(kFrame);
         world.Frame(kFrame);
-        controller = GameController::instance.Get();
+        controller = GameController::instance().Get();
         ASSERT_NE(controller, nullptr);
         missions = world.FindObjectOfType<MissionCreator>();
         ASSERT_NE(missions, nullptr);

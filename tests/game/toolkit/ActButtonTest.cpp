@@ -82,9 +82,9 @@ protected:
 
     // One frame with the touch state set as a touch manager would leave it.
     void Touch(int state, engine::Vec3 seenAt) {
-        OrvoTouchManager::state = state;
+        OrvoTouchManager::state() = state;
         engine::Vec2 p = Seen(seenAt);
-        OrvoTouchManager::pos = {p.x, p.y, 0};
+        OrvoTouchManager::pos() = {p.x, p.y, 0};
         world.Frame(kFrame);
     }
 
@@ -97,10 +97,10 @@ protected:
 
 TEST_F(ActButtons, StartingResetsTheStateAndEveryIdleFrameEnds) {
     EXPECT_EQ(front->calls, "ie") << "init when it starts, then the idle state";
-    OrvoTouchManager::state = OrvoTouchManager::STATE_MOVING;
+    OrvoTouchManager::state() = OrvoTouchManager::STATE_MOVING;
     LetterButton* late = Box("Late", {0, 5, 10}, 1);
     world.Frame(kFrame);
-    EXPECT_EQ(OrvoTouchManager::state, OrvoTouchManager::STATE_ENDED) << "a starting button ends any touch";
+    EXPECT_EQ(OrvoTouchManager::state(), OrvoTouchManager::STATE_ENDED) << "a starting button ends any touch";
     EXPECT_EQ(late->calls, "ie");
     world.Frame(kFrame);
     world.Frame(kFrame);
