@@ -192,7 +192,6 @@ TEST_F(Switcher, AFlaggedTakeOffMakesAnActiveFixedRigDriftAndTremble) {
     engineRig->vibration = 10;
     engineRig->ctdCamera = 0;
     Frames(1);
-    game::MissionCreator::alreadyTakeOff() = false;
     // One frame: a drift of (0 + 1) mod 10 + 5 = 6 / 500 degrees (odd parts turn down, even up) and a tremor
     // of 10 / 3000 degrees up on x, as 1 mod 10 is in the first half of the period.
     Vec3 e = engineRig->transform().localEulerAngles();

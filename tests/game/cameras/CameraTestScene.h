@@ -24,10 +24,6 @@ class CameraScene : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Screen::SetSize(1280, 720);
-        game::JoystickController::hitCount() = 0;
-        game::OrbitCam::orbitCamIsActive() = false;
-        game::ClearviewCam::clearCamIsActive() = false;
-        game::CockpitCam::cockpitCamIsActive() = false;
         heli = world.CreateObject("Heli");
         aircraft = heli->AddComponent<game::Aircraft>();
         engine::Object* cog = world.CreateObject("CenterOfGravity", &heli->transform());

@@ -45,11 +45,9 @@ protected:
         engine::Settings::DeleteAll();
         engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
         game::JoystickManche::usingAccelerometer() = false;
-        game::JoystickManche::rudderButton() = 0;
     }
     void TearDown() override {
         engine::Application::SetPlatform(engine::RuntimePlatform::Headless);
-        game::JoystickManche::usingAccelerometer() = true;
         engine::Screen::SetSize(480, 320);
         engine::Settings::SetDataDir("");
         std::filesystem::remove_all(dataDir);

@@ -30,9 +30,6 @@ class Stick : public PadFixture {
 protected:
     void SetUp() override {
         PadFixture::SetUp();
-        JoystickManche::rudderButton() = 0;
-        JoystickManche::usingAccelerometer() = true;
-        CalibrationManager::calibrationValue() = 0;
         engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
         ASSERT_GT(engine::LoadInputAxes(world), 0);
         aircraft = world.CreateObject("Helicopter")->AddComponent<Aircraft>();

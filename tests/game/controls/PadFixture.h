@@ -16,7 +16,6 @@ constexpr float kFrame = 0.02f; // one frame, one physics step, s
 
 class PadFixture : public ::testing::Test {
 protected:
-    void SetUp() override { game::JoystickController::hitCount() = 0; }
     void TearDown() override {
         engine::Application::SetPlatform(engine::RuntimePlatform::Headless);
         engine::Screen::SetSize(480, 320);

@@ -44,7 +44,6 @@ TEST_F(PadKinds, PressingAMapToggleTwiceRestoresTheButtonAndTheMap) {
     EXPECT_EQ(toggle->doubleButtonSize,
               (Rect{small.x - small.width, small.y - small.height, 2 * small.width, 2 * small.height}));
 
-    JoystickController::hitCount() = 0;
     toggle->onStartTouch({small.x + 1, small.y + 1}, 0);
     EXPECT_FALSE(toggle->smallSize);
     EXPECT_EQ(toggle->joypadFireButton->pixelInset, toggle->doubleButtonSize);

@@ -33,7 +33,6 @@ protected:
         std::filesystem::create_directories(dataDir);
         engine::Settings::SetDataDir(dataDir.string());
         engine::Settings::DeleteAll();
-        game::JoystickController::hitCount() = 0;
     }
     void TearDown() override {
         engine::Application::SetPlatform(engine::RuntimePlatform::Headless);

@@ -19,11 +19,7 @@ constexpr float kStep = 0.02f; // one frame, one physics step, s
 
 class Tilt : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CalibrationManager::calibrationValue() = CalibrationManager::accelY() = CalibrationManager::prevY() =
-            0;
-        world.CreateObject("Calibration")->AddComponent<CalibrationManager>();
-    }
+    void SetUp() override { world.CreateObject("Calibration")->AddComponent<CalibrationManager>(); }
     // Holds the device so that its normalised acceleration has this y, long enough for the filter to settle.
     void Hold(float y) {
         world.input().SetAcceleration(engine::Vec3{0, y, -std::sqrt(1 - y * y)} * 0.8f);

@@ -110,10 +110,8 @@ TEST(FlapsSlider, MovingItClaimsTheFingerForTheControls) {
     engine::World world;
     auto* flaps = world.CreateObject("Flaps")->AddComponent<game::FlapsController>();
     EXPECT_EQ(game::FlapsController::instance().Get(), flaps);
-    game::JoystickController::hitCount() = 0;
     flaps->OnValueChange();
     EXPECT_EQ(game::JoystickController::hitCount(), 2);
-    game::JoystickController::hitCount() = 0;
 }
 
 } // namespace

@@ -42,7 +42,6 @@ protected:
         body->drag = 0;
         body->angularDrag = 0;
         adapter = plane->AddComponent<game::Aircraft>();
-        game::VerticalSpeed::rateOfClimb() = 0;
     }
 
     // The aircraft at a height (m) with a velocity (m/s) and an attitude (local Euler angles, degrees).

@@ -70,14 +70,11 @@ TEST_F(MissionRuntime, SpawnsOnTheStartPadAndMarksTheTarget) {
     EXPECT_EQ(creator->holofoteFinalInstanciado->transform().position(), engine::Vec3::Zero());
     EXPECT_FALSE(creator->gameFinished);
 
-    game::CalibrationManager::calibrationValue() = 0;
     Run(1.9f);
     EXPECT_EQ(game::CalibrationManager::calibrationValue(), 0);
     Run(0.2f);
     EXPECT_EQ(game::CalibrationManager::calibrationValue(), 0.3f)
         << "the tilt is calibrated 2 s after the spawn";
-    game::CalibrationManager::accelY() = 0;
-    game::CalibrationManager::calibrationValue() = 0;
 }
 
 // Distance in three dimensions: 29.9 m straight up completes, 30 m asks for the hint, 500 m does nothing.
