@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/ComponentList.h"
 #include "engine/data/Settings.h"
 #include "engine/platform/RunWindowed.h"
 #include "engine/platform/Window.h"
@@ -46,8 +47,10 @@ void PrintHelp() {
     std::printf(
         "usage: rotorcity [--headless] [--frame-time S] [--seed N] [--data-dir DIR] [--script FILE]\n"
         "                 [--assets DIR] [--max-time S]\n"
+        "       rotorcity --list-components\n"
         "Without --headless the game opens in a window (F11 or Alt+Enter: full screen, F12: screenshot).\n"
-        "The script format is described in the README.\n");
+        "The script format is described in the README. --list-components prints every component type that\n"
+        "scene, template and aircraft files can name, with its fields, their types and their meanings.\n");
 }
 
 } // namespace
@@ -56,6 +59,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             PrintHelp();
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--list-components") == 0) {
+            engine::WriteComponentList(std::cout);
             return 0;
         }
     }
