@@ -15,6 +15,7 @@
 #include "game/cameras/VelocityCam.h"
 #include "game/common/Event.h"
 #include "game/common/HudEvents.h"
+#include "game/common/WorldShared.h"
 #include "game/flight/ChopperEvents.h"
 #include "game/flight/ChopperHealth.h"
 
@@ -22,18 +23,7 @@
 
 namespace game {
 
-namespace {
-
-// What every ChangeCameraController of a world shares; a new world starts from these values.
-struct Shared {
-    engine::Ref<ChangeCameraController> instance;
-};
-
-} // namespace
-
-engine::Ref<ChangeCameraController>& ChangeCameraController::instance() {
-    return engine::World::Current().Context<Shared>().instance;
-}
+GAME_WORLD_SHARED(ChangeCameraController, engine::Ref<ChangeCameraController>, instance, {})
 
 ROTOR_REFLECT(ChangeCameraController) {
     ROTOR_FIELD(layerNoPilot, "layers drawn in the cockpit view");

@@ -1,23 +1,12 @@
 #include "game/cameras/ClearviewCam.h"
 
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "game/cameras/DragLook.h"
+#include "game/common/WorldShared.h"
 
 namespace game {
 
-namespace {
-
-// What every ClearviewCam of a world shares; a new world starts from these values.
-struct Shared {
-    bool clearCamIsActive = false;
-};
-
-} // namespace
-
-bool& ClearviewCam::clearCamIsActive() {
-    return engine::World::Current().Context<Shared>().clearCamIsActive;
-}
+GAME_WORLD_SHARED(ClearviewCam, bool, clearCamIsActive, false)
 
 ROTOR_REFLECT(ClearviewCam) {
     ROTOR_FIELD(FirstClick, "the next press starts a new drag");

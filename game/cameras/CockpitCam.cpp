@@ -1,23 +1,12 @@
 #include "game/cameras/CockpitCam.h"
 
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "game/cameras/DragLook.h"
+#include "game/common/WorldShared.h"
 
 namespace game {
 
-namespace {
-
-// What every CockpitCam of a world shares; a new world starts from these values.
-struct Shared {
-    bool cockpitCamIsActive = false;
-};
-
-} // namespace
-
-bool& CockpitCam::cockpitCamIsActive() {
-    return engine::World::Current().Context<Shared>().cockpitCamIsActive;
-}
+GAME_WORLD_SHARED(CockpitCam, bool, cockpitCamIsActive, false)
 
 ROTOR_REFLECT(CockpitCam) {
     ROTOR_FIELD(FirstClick, "the next press starts a new drag");

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/cameras/DragLook.h"
+#include "game/common/WorldShared.h"
 #include "game/flight/Aircraft.h"
 #include "game/flight/CenterOfGravity.h"
 
@@ -12,18 +13,7 @@
 
 namespace game {
 
-namespace {
-
-// What every OrbitCam of a world shares; a new world starts from these values.
-struct Shared {
-    bool orbitCamIsActive = false;
-};
-
-} // namespace
-
-bool& OrbitCam::orbitCamIsActive() {
-    return engine::World::Current().Context<Shared>().orbitCamIsActive;
-}
+GAME_WORLD_SHARED(OrbitCam, bool, orbitCamIsActive, false)
 
 ROTOR_REFLECT(OrbitCam) {
     ROTOR_FIELD(CameraZOffset, "distance from the aircraft along the view, m");

@@ -3,32 +3,17 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/common/DevicePlatform.h"
+#include "game/common/WorldShared.h"
 
 #include <string>
 
 namespace game {
 
-namespace {
-
-// What every TouchRotateCamera of a world shares; a new world starts from these values.
-struct Shared {
-    engine::Ref<TouchRotateCamera> instance;
-    bool rotatingCamera = false;
-};
-
-} // namespace
-
-engine::Ref<TouchRotateCamera>& TouchRotateCamera::instance() {
-    return engine::World::Current().Context<Shared>().instance;
-}
-
-bool& TouchRotateCamera::rotatingCamera() {
-    return engine::World::Current().Context<Shared>().rotatingCamera;
-}
+GAME_WORLD_SHARED(TouchRotateCamera, engine::Ref<TouchRotateCamera>, instance, {})
+GAME_WORLD_SHARED(TouchRotateCamera, bool, rotatingCamera, false)
 
 ROTOR_REFLECT(TouchRotateCamera) {
     ROTOR_FIELD(cameraPivot, "turned around, or carrying the camera");

@@ -1,19 +1,9 @@
 #include "game/common/TakeOff.h"
 
-#include "engine/core/World.h"
+#include "game/common/WorldShared.h"
 
 namespace game {
 
-namespace {
-
-struct Flag {
-    bool alreadyTakeOff = false;
-};
-
-} // namespace
-
-bool& TakeOff::alreadyTakeOff() {
-    return engine::World::Current().Context<Flag>().alreadyTakeOff;
-}
+GAME_WORLD_SHARED(TakeOff, bool, alreadyTakeOff, false)
 
 } // namespace game

@@ -1,19 +1,9 @@
 #include "game/common/TouchClaims.h"
 
-#include "engine/core/World.h"
+#include "game/common/WorldShared.h"
 
 namespace game {
 
-namespace {
-
-struct Claims {
-    int hitCount = 0;
-};
-
-} // namespace
-
-int& TouchClaims::hitCount() {
-    return engine::World::Current().Context<Claims>().hitCount;
-}
+GAME_WORLD_SHARED(TouchClaims, int, hitCount, 0)
 
 } // namespace game

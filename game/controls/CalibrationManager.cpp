@@ -1,7 +1,7 @@
 #include "game/controls/CalibrationManager.h"
 
 #include "engine/core/Input.h"
-#include "engine/core/World.h"
+#include "game/common/WorldShared.h"
 
 #include <cmath>
 
@@ -14,33 +14,10 @@ constexpr float kMaxNeutral = 0.75f;
 
 } // namespace
 
-namespace {
-
-// What every CalibrationManager of a world shares; a new world starts from these values.
-struct Shared {
-    float calibrationValue = 0;
-    float accelY = 0;
-    float prevY = 0;
-    float kFilterFactor = 0.5f;
-};
-
-} // namespace
-
-float& CalibrationManager::calibrationValue() {
-    return engine::World::Current().Context<Shared>().calibrationValue;
-}
-
-float& CalibrationManager::accelY() {
-    return engine::World::Current().Context<Shared>().accelY;
-}
-
-float& CalibrationManager::prevY() {
-    return engine::World::Current().Context<Shared>().prevY;
-}
-
-float& CalibrationManager::kFilterFactor() {
-    return engine::World::Current().Context<Shared>().kFilterFactor;
-}
+GAME_WORLD_SHARED(CalibrationManager, float, calibrationValue, 0)
+GAME_WORLD_SHARED(CalibrationManager, float, accelY, 0)
+GAME_WORLD_SHARED(CalibrationManager, float, prevY, 0)
+GAME_WORLD_SHARED(CalibrationManager, float, kFilterFactor, 0.5f)
 
 ROTOR_REFLECT(CalibrationManager) {
     ROTOR_STATIC_FIELD(calibrationValue, "neutral forward/back tilt, normalised y");

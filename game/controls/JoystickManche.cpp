@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/common/DevicePlatform.h"
+#include "game/common/WorldShared.h"
 #include "game/controls/CalibrationManager.h"
 #include "game/flight/Aircraft.h"
 
@@ -33,23 +34,8 @@ std::string Text(float v) {
 
 } // namespace
 
-namespace {
-
-// What every JoystickManche of a world shares; a new world starts from these values.
-struct Shared {
-    float rudderButton = 0;
-    bool usingAccelerometer = true;
-};
-
-} // namespace
-
-float& JoystickManche::rudderButton() {
-    return engine::World::Current().Context<Shared>().rudderButton;
-}
-
-bool& JoystickManche::usingAccelerometer() {
-    return engine::World::Current().Context<Shared>().usingAccelerometer;
-}
+GAME_WORLD_SHARED(JoystickManche, float, rudderButton, 0)
+GAME_WORLD_SHARED(JoystickManche, bool, usingAccelerometer, true)
 
 ROTOR_REFLECT(JoystickManche) {
     ROTOR_FIELD(manualX, "roll input, degrees per physics step; positive raises the right side");

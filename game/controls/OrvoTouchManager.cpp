@@ -2,37 +2,14 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
-#include "engine/core/World.h"
+#include "game/common/WorldShared.h"
 
 namespace game {
 
-namespace {
-
-// What every OrvoTouchManager of a world shares; a new world starts from these values.
-struct Shared {
-    int state = OrvoTouchManager::STATE_ENDED;
-    float posX = 0;
-    float posY = 0;
-    engine::Vec3 pos;
-};
-
-} // namespace
-
-int& OrvoTouchManager::state() {
-    return engine::World::Current().Context<Shared>().state;
-}
-
-float& OrvoTouchManager::posX() {
-    return engine::World::Current().Context<Shared>().posX;
-}
-
-float& OrvoTouchManager::posY() {
-    return engine::World::Current().Context<Shared>().posY;
-}
-
-engine::Vec3& OrvoTouchManager::pos() {
-    return engine::World::Current().Context<Shared>().pos;
-}
+GAME_WORLD_SHARED(OrvoTouchManager, int, state, OrvoTouchManager::STATE_ENDED)
+GAME_WORLD_SHARED(OrvoTouchManager, float, posX, 0)
+GAME_WORLD_SHARED(OrvoTouchManager, float, posY, 0)
+GAME_WORLD_SHARED(OrvoTouchManager, engine::Vec3, pos, {})
 
 ROTOR_REFLECT(OrvoTouchManager) {
     ROTOR_STATIC_FIELD(state, "1 began, 2 moving, 3 ended or idle");

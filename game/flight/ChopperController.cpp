@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/common/WorldShared.h"
 
 #include <cmath>
 
@@ -43,18 +44,7 @@ float Signed(float deg) {
 
 } // namespace
 
-namespace {
-
-// What every ChopperController of a world shares; a new world starts from these values.
-struct Shared {
-    bool isLanded = true;
-};
-
-} // namespace
-
-bool& ChopperController::isLanded() {
-    return engine::World::Current().Context<Shared>().isLanded;
-}
+GAME_WORLD_SHARED(ChopperController, bool, isLanded, true)
 
 ROTOR_REFLECT(ChopperController) {
     ROTOR_FIELD(engineRunning, "the engine has booted and gives lift");

@@ -1,22 +1,11 @@
 #include "game/flight/FlapsController.h"
 
-#include "engine/core/World.h"
 #include "game/common/TouchClaims.h"
+#include "game/common/WorldShared.h"
 
 namespace game {
 
-namespace {
-
-// What every FlapsController of a world shares; a new world starts from these values.
-struct Shared {
-    engine::Ref<FlapsController> instance;
-};
-
-} // namespace
-
-engine::Ref<FlapsController>& FlapsController::instance() {
-    return engine::World::Current().Context<Shared>().instance;
-}
+GAME_WORLD_SHARED(FlapsController, engine::Ref<FlapsController>, instance, {})
 
 ROTOR_REFLECT(FlapsController) {
     ROTOR_FIELD(slider, "the flaps slider");

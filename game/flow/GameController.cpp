@@ -16,6 +16,7 @@
 #include "game/common/DevicePlatform.h"
 #include "game/common/Event.h"
 #include "game/common/MissionKeys.h"
+#include "game/common/WorldShared.h"
 #include "game/flight/AircraftInfo.h"
 #include "game/flow/MenuButtonListener.h"
 #include "game/flow/PauseController.h"
@@ -120,18 +121,7 @@ std::string WithoutButtonSuffix(std::string name) {
 
 } // namespace
 
-namespace {
-
-// What every GameController of a world shares; a new world starts from these values.
-struct Shared {
-    engine::Ref<GameController> instance;
-};
-
-} // namespace
-
-engine::Ref<GameController>& GameController::instance() {
-    return engine::World::Current().Context<Shared>().instance;
-}
+GAME_WORLD_SHARED(GameController, engine::Ref<GameController>, instance, {})
 
 ROTOR_REFLECT(GameController) {
     ROTOR_FIELD(hudTemplate, "the flight HUD template");

@@ -2,27 +2,12 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "game/common/WorldShared.h"
 
 namespace game {
 
-namespace {
-
-// What every PauseController of a world shares; a new world starts from these values.
-struct Shared {
-    engine::Ref<PauseController> instance;
-    bool isPaused = false;
-};
-
-} // namespace
-
-engine::Ref<PauseController>& PauseController::instance() {
-    return engine::World::Current().Context<Shared>().instance;
-}
-
-bool& PauseController::isPaused() {
-    return engine::World::Current().Context<Shared>().isPaused;
-}
+GAME_WORLD_SHARED(PauseController, engine::Ref<PauseController>, instance, {})
+GAME_WORLD_SHARED(PauseController, bool, isPaused, false)
 
 ROTOR_REFLECT(PauseController) {
     ROTOR_FIELD(pauseMenu, "the pause menu panel");

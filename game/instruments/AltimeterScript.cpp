@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/UiLabel.h"
+#include "game/common/WorldShared.h"
 #include "game/flight/Aircraft.h"
 #include "game/instruments/Instruments.h"
 
@@ -19,18 +20,7 @@ constexpr float kLabelPeriod = 0.1f;
 
 } // namespace
 
-namespace {
-
-// What every AltimeterScript of a world shares; a new world starts from these values.
-struct Shared {
-    float y = 0;
-};
-
-} // namespace
-
-float& AltimeterScript::y() {
-    return engine::World::Current().Context<Shared>().y;
-}
+GAME_WORLD_SHARED(AltimeterScript, float, y, 0)
 
 ROTOR_REFLECT(AltimeterScript) {
     ROTOR_STATIC_FIELD(y, "the aircraft's height, m, 0 below ground level; shared");

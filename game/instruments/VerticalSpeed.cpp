@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
+#include "game/common/WorldShared.h"
 #include "game/flight/Aircraft.h"
 #include "game/instruments/Instruments.h"
 
@@ -18,18 +19,7 @@ constexpr float kRestBand = 2;
 
 } // namespace
 
-namespace {
-
-// What every VerticalSpeed of a world shares; a new world starts from these values.
-struct Shared {
-    float rateOfClimb = 0;
-};
-
-} // namespace
-
-float& VerticalSpeed::rateOfClimb() {
-    return engine::World::Current().Context<Shared>().rateOfClimb;
-}
+GAME_WORLD_SHARED(VerticalSpeed, float, rateOfClimb, 0)
 
 ROTOR_REFLECT(VerticalSpeed) {
     ROTOR_STATIC_FIELD(rateOfClimb, "the aircraft's climb rate, ft/min; shared");
