@@ -6,6 +6,7 @@
 #include "engine/data/SceneManager.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SystemInfo.h"
+#include "game/common/WorldShared.h"
 #include "game/toolkit/OrvoBuildConfig.h"
 #include "game/toolkit/VideVurav.h"
 
@@ -35,6 +36,9 @@ bool HasText(const std::string& s) {
 }
 
 } // namespace
+
+GAME_WORLD_SHARED(OrvoLoadingScene, std::string, nextSceneName, {})
+GAME_WORLD_SHARED(OrvoLoadingScene, bool, showFeaturedGame, false)
 
 ROTOR_REFLECT(OrvoLoadingScene) {
     ROTOR_FIELD(percentage, "the load progress, \"0%\" to \"100%\"");
@@ -86,8 +90,8 @@ void OrvoLoadingScene::CheckAutoQuality() {
 void OrvoLoadingScene::Awake() {
     VideVurav::Instance();
     CheckAutoQuality();
-    if (!HasText(nextSceneName)) {
-        showFeaturedGame = false;
+    if (!HasText(nextSceneName())) {
+        showFeaturedGame() = false;
     }
 }
 
@@ -109,9 +113,9 @@ void OrvoLoadingScene::Start() {
         versionText->text = std::move(line);
     }
     if (featuredGame) {
-        featuredGame->gameObject().SetActive(showFeaturedGame);
+        featuredGame->gameObject().SetActive(showFeaturedGame());
     }
-    StartCoroutine(LoadNextScene(nextSceneName));
+    StartCoroutine(LoadNextScene(nextSceneName()));
 }
 
 engine::Routine OrvoLoadingScene::LoadNextScene(std::string sceneName) {
@@ -125,7 +129,7 @@ engine::Routine OrvoLoadingScene::LoadNextScene(std::string sceneName) {
     std::shared_ptr<engine::AsyncOperation> load;
     if (HasText(sceneName)) {
         load = engine::SceneManager::LoadSceneAsync(sceneName);
-        nextSceneName.clear();
+        nextSceneName().clear();
     } else {
         load = engine::SceneManager::LoadSceneAsync(MAIN_SCENE_BUILD_INDEX);
     }

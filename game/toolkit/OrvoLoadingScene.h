@@ -32,14 +32,14 @@ public:
     static constexpr int AUTOMATIC_QUALITY = 6; // the quality level that asks for an automatic choice
     static constexpr float START_DELAY = 0.35f; // wall-clock seconds the screen shows before the load starts
 
-    engine::Ref<engine::UiLabel> percentage;     // the load progress, "0%" to "100%"
-    engine::Ref<engine::UiImage> imageBar;       // the progress bar, filled 0 to 1
-    engine::Ref<engine::UiImage> featuredGame;   // another game of the maker, pictured; hidden unless asked
-    static inline std::string nextSceneName;     // the scene to load next; empty for the main scene
-    static inline bool showFeaturedGame = false; // the featured-game picture is shown
-    engine::Ref<engine::UiLabel> versionText; // "V" + version + " (" + build number + ") Q" + quality level
-    bool loadingStarted = false;              // the load has been started
-    int overallQuality = 0;                   // the level the automatic choice worked out, 0 to 5
+    engine::Ref<engine::UiLabel> percentage;   // the load progress, "0%" to "100%"
+    engine::Ref<engine::UiImage> imageBar;     // the progress bar, filled 0 to 1
+    engine::Ref<engine::UiImage> featuredGame; // another game of the maker, pictured; hidden unless asked
+    static std::string& nextSceneName();       // the scene to load next; empty for the main scene
+    static bool& showFeaturedGame();           // the featured-game picture is shown
+    engine::Ref<engine::UiLabel> versionText;  // "V" + version + " (" + build number + ") Q" + quality level
+    bool loadingStarted = false;               // the load has been started
+    int overallQuality = 0;                    // the level the automatic choice worked out, 0 to 5
 
     // The quality level 0 to 5 for a device: processors (1 to 4) plus memory points (2 from 1024 MB left
     // beside the graphics memory, 1 from 512 MB), minus a screen penalty by pixel count (0 from 1920 x 1080,

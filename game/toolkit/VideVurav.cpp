@@ -9,6 +9,7 @@
 #include "engine/data/Resources.h"
 #include "engine/data/SceneManager.h"
 #include "engine/math/MathUtil.h"
+#include "game/common/WorldShared.h"
 #include "game/toolkit/OrvoBuildConfig.h"
 #include "game/toolkit/OrvoLoadingScene.h"
 
@@ -38,6 +39,11 @@ bool IsPhoneStore(OrvoPlatformTarget target) {
 
 } // namespace
 
+GAME_WORLD_SHARED(VideVurav, float, oldTimeScale, 1)
+GAME_WORLD_SHARED(VideVurav, float, realDeltaTime, 0)
+GAME_WORLD_SHARED(VideVurav, float, lastFrameTime, 0)
+GAME_WORLD_SHARED(VideVurav, engine::Ref<VideVurav>, Hub, {})
+
 ROTOR_REFLECT(VideVurav) {
     ROTOR_STATIC_FIELD(oldTimeScale, "the game-time scale in force before the last pause");
     ROTOR_STATIC_FIELD(realDeltaTime, "wall-clock seconds between the last two frames");
@@ -51,7 +57,7 @@ ROTOR_REFLECT(VideVurav) {
 }
 
 VideVurav& VideVurav::Instance() {
-    if (VideVurav* hub = instance_.Get()) {
+    if (VideVurav* hub = Hub().Get()) {
         return *hub;
     }
     engine::World& world = engine::World::Current();
@@ -70,17 +76,17 @@ VideVurav& VideVurav::Instance() {
             hub = world.CreateObject(kHubName)->AddComponent<VideVurav>();
         }
     }
-    instance_ = hub;
+    Hub() = hub;
     hub->gameObject().SetName(kHubName);
     return *hub;
 }
 
 void VideVurav::Awake() {
-    if (instance_ && instance_.Get() != this) {
+    if (Hub() && Hub().Get() != this) {
         world().Destroy(&gameObject());
         return;
     }
-    instance_ = this;
+    Hub() = this;
     world().DontDestroyOnLoad(&gameObject());
     engine::Time::SetTargetFrameRate(isMobilePlatform() ? MOBILE_FRAME_RATE : DESKTOP_FRAME_RATE);
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
@@ -90,7 +96,7 @@ void VideVurav::Awake() {
                 hub->OnNewSceneLoaded();
             }
         });
-    lastFrameTime = engine::Time::realtimeSinceStartup();
+    lastFrameTime() = engine::Time::realtimeSinceStartup();
     if (RecordGameplay) {
         RecordGameplay->Init();
     }
@@ -101,8 +107,8 @@ void VideVurav::Awake() {
 
 void VideVurav::Update() {
     const float now = engine::Time::realtimeSinceStartup();
-    realDeltaTime = now - lastFrameTime;
-    lastFrameTime = now;
+    realDeltaTime() = now - lastFrameTime();
+    lastFrameTime() = now;
 }
 
 void VideVurav::OnDestroy() {
@@ -117,8 +123,8 @@ void VideVurav::OnNewSceneLoaded() {
 }
 
 void VideVurav::LoadScene(const std::string& newScene) {
-    OrvoLoadingScene::nextSceneName = newScene;
-    OrvoLoadingScene::showFeaturedGame = false;
+    OrvoLoadingScene::nextSceneName() = newScene;
+    OrvoLoadingScene::showFeaturedGame() = false;
     engine::SceneManager::LoadScene(OrvoLoadingScene::LOADING_SCENE);
 }
 
@@ -130,15 +136,15 @@ void VideVurav::PauseGame(bool pause) {
     engine::AudioListener::pause = pause;
     if (pause) {
         if (!engine::Approximately(engine::Time::timeScale(), 0)) {
-            oldTimeScale = engine::Time::timeScale();
+            oldTimeScale() = engine::Time::timeScale();
         }
         engine::Time::SetTimeScale(0);
         return;
     }
-    if (engine::Approximately(oldTimeScale, 0)) {
-        oldTimeScale = 1;
+    if (engine::Approximately(oldTimeScale(), 0)) {
+        oldTimeScale() = 1;
     }
-    engine::Time::SetTimeScale(oldTimeScale);
+    engine::Time::SetTimeScale(oldTimeScale());
 }
 
 void VideVurav::MuteAudio(bool mute) {

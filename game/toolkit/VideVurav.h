@@ -28,10 +28,9 @@ public:
     static constexpr int MOBILE_FRAME_RATE = 30;  // frames per second on phones and tablets
     static constexpr int DESKTOP_FRAME_RATE = 60; // frames per second everywhere else
 
-    static inline float oldTimeScale = 1; // the game-time scale in force before the last pause
-    static inline float realDeltaTime =
-        0; // wall-clock seconds between the last two frames, whatever the scale
-    static inline float lastFrameTime = 0; // wall-clock seconds since start, taken at the last frame
+    static float& oldTimeScale();  // the game-time scale in force before the last pause
+    static float& realDeltaTime(); // wall-clock seconds between the last two frames, whatever the scale
+    static float& lastFrameTime(); // wall-clock seconds since start, taken at the last frame
 
     engine::Ref<OrvoLocalNotification> LocalNotification; // the notification service
     engine::Ref<OrvoRecordGameplay> RecordGameplay;       // the gameplay-recording service
@@ -61,8 +60,8 @@ public:
     void OnDestroy();
 
 private:
-    static inline engine::Ref<VideVurav> instance_; // the one hub
-    int sceneLoadedId_ = 0;                         // the scene-loaded subscription, 0 for none
+    static engine::Ref<VideVurav>& Hub(); // the one hub of the world
+    int sceneLoadedId_ = 0;               // the scene-loaded subscription, 0 for none
 };
 
 } // namespace game

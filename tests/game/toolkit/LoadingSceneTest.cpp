@@ -74,8 +74,6 @@ protected:
         engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
         engine::QualitySettings::Reset();
         engine::Screen::SetSize(1280, 720);
-        OrvoLoadingScene::nextSceneName.clear();
-        OrvoLoadingScene::showFeaturedGame = false;
     }
     void TearDown() override {
         engine::Log::SetEchoToStderr(true);
@@ -185,23 +183,23 @@ TEST_F(StartupChain, AutomaticChoiceLogsTheDeviceAndSwitchesLevelWhileOtherLevel
 }
 
 TEST_F(StartupChain, LoadScenePassesThroughTheLoadingSceneWithTheFeaturedGameOff) {
-    OrvoLoadingScene::showFeaturedGame = true;
+    OrvoLoadingScene::showFeaturedGame() = true;
     game::VideVurav::LoadScene("Main");
-    EXPECT_FALSE(OrvoLoadingScene::showFeaturedGame);
+    EXPECT_FALSE(OrvoLoadingScene::showFeaturedGame());
     world.Frame(kFrame);
     EXPECT_EQ(ActiveScene(), "LoadingScene");
-    EXPECT_EQ(OrvoLoadingScene::nextSceneName, "Main") << "kept until its load starts";
+    EXPECT_EQ(OrvoLoadingScene::nextSceneName(), "Main") << "kept until its load starts";
     ASSERT_TRUE(RunUntil("Main"));
-    EXPECT_EQ(OrvoLoadingScene::nextSceneName, "");
+    EXPECT_EQ(OrvoLoadingScene::nextSceneName(), "");
 }
 
 TEST_F(StartupChain, ANameOfOnlySpacesLoadsBuildPositionTwoAndHidesTheFeaturedGame) {
-    OrvoLoadingScene::nextSceneName = "   ";
-    OrvoLoadingScene::showFeaturedGame = true;
+    OrvoLoadingScene::nextSceneName() = "   ";
+    OrvoLoadingScene::showFeaturedGame() = true;
     engine::SceneManager::LoadScene(OrvoLoadingScene::LOADING_SCENE);
     world.Frame(kFrame);
     ASSERT_EQ(ActiveScene(), "LoadingScene");
-    EXPECT_FALSE(OrvoLoadingScene::showFeaturedGame);
+    EXPECT_FALSE(OrvoLoadingScene::showFeaturedGame());
     // A featured-game picture placed before the loader starts.
     engine::Object* picture = world.CreateObject("FeaturedGame");
     Loader()->featuredGame = picture->AddComponent<engine::UiTexture>();

@@ -20,15 +20,11 @@ using game::VideVurav;
 
 class Hub : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
-        VideVurav::oldTimeScale = 1;
-    }
+    void SetUp() override { engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR); }
     void TearDown() override {
         engine::Application::SetPlatform(engine::RuntimePlatform::Headless);
         engine::Screen::SetSleepTimeout(engine::SleepTimeout::SystemSetting);
         engine::AudioListener::pause = false;
-        VideVurav::oldTimeScale = 1;
     }
 
     engine::World world;
@@ -88,7 +84,7 @@ TEST_F(Hub, PausesAndResumesGameTimeAndSound) {
     for (const PauseCase& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Time::SetTimeScale(c.scale);
-        VideVurav::oldTimeScale = c.oldScale;
+        VideVurav::oldTimeScale() = c.oldScale;
         for (bool pause : c.calls) {
             VideVurav::PauseGame(pause);
         }
@@ -113,9 +109,9 @@ TEST_F(Hub, MeasuresFrameTimeOnTheWallClockWhileGameTimeStands) {
     VideVurav::PauseGame(true);
     for (float frame : {0.05f, 0.1f, 0.025f}) {
         world.Frame(frame);
-        EXPECT_NEAR(VideVurav::realDeltaTime, frame, 1e-5f);
+        EXPECT_NEAR(VideVurav::realDeltaTime(), frame, 1e-5f);
     }
-    EXPECT_NEAR(VideVurav::lastFrameTime, engine::Time::realtimeSinceStartup(), 1e-5f);
+    EXPECT_NEAR(VideVurav::lastFrameTime(), engine::Time::realtimeSinceStartup(), 1e-5f);
     EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0) << "game time stood still meanwhile";
 }
 
