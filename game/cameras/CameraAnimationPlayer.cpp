@@ -12,11 +12,11 @@ namespace {
 constexpr float kOffset = 1;
 
 Sequence* Find(const std::string& name) {
-    return CameraAnimator::instance ? CameraAnimator::instance->GetSequence(name) : nullptr;
+    return CameraAnimator::instance() ? CameraAnimator::instance()->GetSequence(name) : nullptr;
 }
 
 engine::Camera* AnimatedCamera() {
-    return CameraAnimator::instance ? CameraAnimator::instance->cameraToAnimate.Get() : nullptr;
+    return CameraAnimator::instance() ? CameraAnimator::instance()->cameraToAnimate.Get() : nullptr;
 }
 
 } // namespace
@@ -46,11 +46,11 @@ void CameraAnimationPlayer::StartCameraAnimation(const std::string& sequenceName
 }
 
 void CameraAnimationPlayer::OnAnimationFinish(const Sequence& sender) {
-    if (!CameraAnimator::instance) {
+    if (!CameraAnimator::instance()) {
         return;
     }
     // The message carries the sequence itself; find the animator's own entry to run it.
-    for (Sequence& sequence : CameraAnimator::instance->listOfCameraPivotsController) {
+    for (Sequence& sequence : CameraAnimator::instance()->listOfCameraPivotsController) {
         if (&sequence == &sender && sequence.sequenceStarted) {
             sequence.RunNextAnimationWithCamera(AnimatedCamera(), kOffset);
             return;
@@ -78,10 +78,10 @@ void CameraAnimationPlayer::StopCameraAnimation(const std::string& /*sequenceNam
 }
 
 void CameraAnimationPlayer::Update() {
-    if (currentSequence.empty() || !CameraAnimator::instance) {
+    if (currentSequence.empty() || !CameraAnimator::instance()) {
         return;
     }
-    for (Sequence& sequence : CameraAnimator::instance->listOfCameraPivotsController) {
+    for (Sequence& sequence : CameraAnimator::instance()->listOfCameraPivotsController) {
         if (sequence.sequenceName == currentSequence) {
             sequence.Tick(engine::Time::deltaTime());
             return;

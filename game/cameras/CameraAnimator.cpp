@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/cameras/LinearMove.h"
 #include "game/cameras/SmoothLookAt.h"
+#include "game/common/WorldShared.h"
 
 #include <string_view>
 
@@ -20,13 +21,15 @@ std::string_view Trim(std::string_view s) {
 
 } // namespace
 
+GAME_WORLD_SHARED(CameraAnimator, engine::Ref<CameraAnimator>, instance, {})
+
 ROTOR_REFLECT(CameraAnimator) {
     ROTOR_FIELD(cameraToAnimate, "the menu camera");
     ROTOR_FIELD(listOfCameraPivotsController, "the sequences");
 }
 
 void CameraAnimator::Awake() {
-    instance = this;
+    instance() = this;
     // The helpers are in place before any component's start can ask for the first shot.
     if (!cameraToAnimate) {
         engine::Log::Error("CameraAnimator on \"" + name() + "\": cameraToAnimate is not set");
@@ -57,10 +60,10 @@ Sequence* CameraAnimator::GetSequence(const std::string& sequenceName) {
 }
 
 void CameraAnimator::HideAllCameraFromView() {
-    if (!instance) {
+    if (!instance()) {
         return;
     }
-    for (Sequence& sequence : instance->listOfCameraPivotsController) {
+    for (Sequence& sequence : instance()->listOfCameraPivotsController) {
         sequence.hideFromView = true;
     }
 }

@@ -14,7 +14,7 @@ namespace game {
 class CameraAnimator : public engine::Behaviour {
     ROTOR_COMPONENT(CameraAnimator, engine::Behaviour)
 public:
-    static inline engine::Ref<CameraAnimator> instance; // the scene's animator, set at creation
+    static engine::Ref<CameraAnimator>& instance();     // the scene's animator, set at creation
     engine::Ref<engine::Camera> cameraToAnimate;        // the menu camera
     std::vector<Sequence> listOfCameraPivotsController; // the sequences
 

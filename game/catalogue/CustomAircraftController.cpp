@@ -6,6 +6,7 @@
 #include "engine/data/Resources.h"
 #include "engine/data/Settings.h"
 #include "engine/data/WebRequest.h"
+#include "game/common/WorldShared.h"
 
 #include <utility>
 
@@ -97,6 +98,8 @@ ROTOR_REFLECT_STRUCT(CustomAircraft) {
     ROTOR_FIELD(listOfLiveryTexture, "texture path per livery");
 }
 
+GAME_WORLD_SHARED(CustomAircraftController, engine::Ref<CustomAircraftController>, instance, {})
+
 ROTOR_REFLECT(CustomAircraftController) {
     ROTOR_FIELD(listOfCustomAircraft, "the catalogue, in file order");
     ROTOR_FIELD(listOfAircraftMaterial, "one material per aircraft, named with its identifier");
@@ -110,7 +113,7 @@ ROTOR_REFLECT(CustomAircraftController) {
 void CustomAircraftController::Awake() {
     world().DontDestroyOnLoad(&gameObject());
     LoadAircraftListFromResources();
-    instance = this;
+    instance() = this;
 }
 
 void CustomAircraftController::LoadAircraftListFromResources() {
@@ -211,14 +214,14 @@ engine::Routine CustomAircraftController::LoadTextfileInfoFromStreamingAssets() 
 
 const std::vector<CustomAircraft>& CustomAircraftController::GetListOfCustomAircrafts() {
     static const std::vector<CustomAircraft> none;
-    return instance ? instance->listOfCustomAircraft : none;
+    return instance() ? instance()->listOfCustomAircraft : none;
 }
 
 CustomAircraft* CustomAircraftController::GetCustomAircraft(const std::string& prefabName) {
-    if (!instance) {
+    if (!instance()) {
         return nullptr;
     }
-    for (CustomAircraft& entry : instance->listOfCustomAircraft) {
+    for (CustomAircraft& entry : instance()->listOfCustomAircraft) {
         if (entry.prefabName == prefabName) {
             return &entry;
         }
@@ -227,11 +230,11 @@ CustomAircraft* CustomAircraftController::GetCustomAircraft(const std::string& p
 }
 
 void CustomAircraftController::ChangeAircraftTexture(const std::string& prefabName, int indexOfTexture) {
-    if (!instance) {
+    if (!instance()) {
         return;
     }
     std::shared_ptr<engine::Material> material;
-    for (const std::shared_ptr<engine::Material>& m : instance->listOfAircraftMaterial) {
+    for (const std::shared_ptr<engine::Material>& m : instance()->listOfAircraftMaterial) {
         if (m && m->name.find(prefabName) != std::string::npos) {
             material = m;
             break;
@@ -262,12 +265,12 @@ void CustomAircraftController::ChangeAircraftTexture(const std::string& prefabNa
 }
 
 void CustomAircraftController::RestoreSavedAircraftsTexture() {
-    if (!instance) {
+    if (!instance()) {
         return;
     }
     // By index and by copy: applying a livery never changes the catalogue, but stays safe if it did.
-    for (size_t i = 0; i < instance->listOfCustomAircraft.size(); ++i) {
-        const std::string id = instance->listOfCustomAircraft[i].prefabName;
+    for (size_t i = 0; i < instance()->listOfCustomAircraft.size(); ++i) {
+        const std::string id = instance()->listOfCustomAircraft[i].prefabName;
         const int stored = engine::Settings::GetInt(SAVED_TEXTURE + id);
         if (stored > 0) {
             ChangeAircraftTexture(id, stored - 1);
@@ -286,8 +289,8 @@ std::shared_ptr<engine::Texture> CustomAircraftController::GetTexture(const std:
 
 void CustomAircraftController::GetTexture(const std::shared_ptr<engine::Texture>& texture2D,
                                           const std::string& texturePath) {
-    if (instance && texture2D) {
-        instance->StartCoroutine(instance->DownloadTexture(texture2D, texturePath));
+    if (instance() && texture2D) {
+        instance()->StartCoroutine(instance()->DownloadTexture(texture2D, texturePath));
     }
 }
 
@@ -313,8 +316,8 @@ std::vector<std::shared_ptr<engine::Texture>> CustomAircraftController::CreateTe
     for (int i = 0; i < bufferSize; ++i) {
         buffer.push_back(NewTexture());
     }
-    if (instance) {
-        instance->listOfIconTexture = buffer;
+    if (instance()) {
+        instance()->listOfIconTexture = buffer;
     }
     return buffer;
 }

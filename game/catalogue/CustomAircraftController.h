@@ -53,7 +53,7 @@ public:
     static constexpr const char* SAVED_TEXTURE = "SAVED_TEXTURE";              // prefix of the stored key
     static constexpr int TEXTFILE_FIELDS_ROW_COUNT = 3;                        // fields per livery row
 
-    static inline engine::Ref<CustomAircraftController> instance; // the one catalogue, set at creation
+    static engine::Ref<CustomAircraftController>& instance(); // the one catalogue, set at creation
 
     std::vector<CustomAircraft> listOfCustomAircraft; // the catalogue, in file order
     // One material per aircraft; a material belongs to the aircraft whose identifier its name contains.

@@ -414,7 +414,7 @@ void GameController::PrepareToSelectAircraft(const std::string& prefabName, bool
         StartCoroutine(ContainerAnim());
     }
     nextPrefabName = prefabName;
-    if (!ScreenFade::instance) {
+    if (!ScreenFade::instance()) {
         // Without the overlay no fade would ever reach white and call back.
         OnFadeScreenAircraft();
     } else if (firstTime) {

@@ -25,8 +25,8 @@ ROTOR_REFLECT(LiveryPicker) {
 }
 
 void LiveryPicker::Start() {
-    if (CustomAircraftController::instance) {
-        CustomAircraftController::instance->LoadTextfileInfoFromResources();
+    if (CustomAircraftController::instance()) {
+        CustomAircraftController::instance()->LoadTextfileInfoFromResources();
         CustomAircraftController::RestoreSavedAircraftsTexture();
     }
 }

@@ -2,8 +2,11 @@
 
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "game/common/WorldShared.h"
 
 namespace game {
+
+GAME_WORLD_SHARED(ScreenFade, engine::Ref<ScreenFade>, instance, {})
 
 ROTOR_REFLECT(ScreenFade) {
     ROTOR_FIELD(currentGUITexture, "the overlay");
@@ -19,7 +22,7 @@ ROTOR_REFLECT(ScreenFade) {
 
 void ScreenFade::Awake() {
     world().DontDestroyOnLoad(&gameObject());
-    instance = this;
+    instance() = this;
     color = engine::Color::White();
 }
 
@@ -38,25 +41,26 @@ void ScreenFade::SetSize() {
 }
 
 void ScreenFade::SetDepth(int depth) {
-    if (instance && instance->currentCamera && instance->currentCamera->depth != static_cast<float>(depth)) {
-        instance->currentCamera->depth = static_cast<float>(depth);
+    if (instance() && instance()->currentCamera &&
+        instance()->currentCamera->depth != static_cast<float>(depth)) {
+        instance()->currentCamera->depth = static_cast<float>(depth);
     }
 }
 
 void ScreenFade::FullDark() {
-    if (!instance) {
+    if (!instance()) {
         return;
     }
-    instance->color = engine::Color::White();
-    instance->Apply();
+    instance()->color = engine::Color::White();
+    instance()->Apply();
 }
 
 void ScreenFade::Fade(engine::Object* eventTarget, const std::string& eventTargetFunction,
                       float alphaVariation) {
-    if (!instance) {
+    if (!instance()) {
         return;
     }
-    ScreenFade& fade = *instance;
+    ScreenFade& fade = *instance();
     fade.eventTarget = eventTarget;
     fade.eventTargetFunction = eventTargetFunction;
     fade.alphaVariation = fade.speed * alphaVariation;
@@ -67,10 +71,10 @@ void ScreenFade::Fade(engine::Object* eventTarget, const std::string& eventTarge
 
 void ScreenFade::FadeOut(engine::Object* eventTarget, const std::string& eventTargetFunction,
                          float alphaVariation) {
-    if (!instance) {
+    if (!instance()) {
         return;
     }
-    ScreenFade& fade = *instance;
+    ScreenFade& fade = *instance();
     FullDark();
     fade.alphaVariation = fade.speed * alphaVariation;
     fade.eventTargetFunction = eventTargetFunction;

@@ -33,7 +33,7 @@ public:
     float speed = 3;                                    // multiplier of the requested step
     Status status = Status::idle;                       // where the fade is
 
-    static inline engine::Ref<ScreenFade> instance; // the one overlay, set at creation
+    static engine::Ref<ScreenFade>& instance(); // the one overlay, set at creation
 
     // Fades in from transparent by alphaVariation x speed per draw, delivers eventTargetFunction to
     // eventTarget at full white and fades out; without a target it stays white.

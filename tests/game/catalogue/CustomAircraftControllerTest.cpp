@@ -115,7 +115,7 @@ protected:
 TEST_F(Catalogue, TheResourceListAndLiveryFilesGiveEveryPath) {
     WriteResourceCatalogue();
     CustomAircraftController& c = Make();
-    EXPECT_EQ(CustomAircraftController::instance.Get(), &c);
+    EXPECT_EQ(CustomAircraftController::instance().Get(), &c);
     ASSERT_EQ(CustomAircraftController::GetListOfCustomAircrafts().size(), 2u);
     c.LoadTextfileInfoFromResources();
     const game::CustomAircraft* bell47 = CustomAircraftController::GetCustomAircraft("Bell47");

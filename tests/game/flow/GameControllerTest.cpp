@@ -278,7 +278,7 @@ TEST_F(MainScene, FlyNowSpawnsTheStoredAircraftOnTheStartHelipad) {
 // draws of the overlay.
 TEST_F(MainScene, TheFirstStartClearsFromWhiteWithBell47OnItsPad) {
     Load();
-    auto* fade = game::ScreenFade::instance.Get();
+    auto* fade = game::ScreenFade::instance().Get();
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(fade->status, game::ScreenFade::Status::fade_out);
     EXPECT_EQ(PadOf(Shown()), "Helipad01") << "Bell47 mission 0 starts on the plaza";
@@ -300,7 +300,7 @@ TEST_F(MainScene, PickingThePreparedAircraftFadesWithoutTheSlideAndAnotherSlides
     };
     for (const Case& c : {Case{"Bell47", false}, Case{"Apache", true}, Case{"Apache", false}}) {
         Click(std::string(c.id) + "_button");
-        EXPECT_EQ(game::ScreenFade::instance->status, game::ScreenFade::Status::fade_in) << c.id;
+        EXPECT_EQ(game::ScreenFade::instance()->status, game::ScreenFade::Status::fade_in) << c.id;
         EXPECT_EQ(controller->nextPrefabName, c.id);
         float leftmost = home.x;
         for (int i = 0; i < 30; ++i) {
@@ -308,7 +308,7 @@ TEST_F(MainScene, PickingThePreparedAircraftFadesWithoutTheSlideAndAnotherSlides
             leftmost = std::min(leftmost, controller->Container->transform().position().x);
         }
         EXPECT_EQ(leftmost < home.x - 1, c.slides) << c.id;
-        EXPECT_EQ(game::ScreenFade::instance->status, game::ScreenFade::Status::idle) << c.id;
+        EXPECT_EQ(game::ScreenFade::instance()->status, game::ScreenFade::Status::idle) << c.id;
         EXPECT_EQ(engine::Settings::GetString(GameController::LAST_SELECTED_AIRCRAFT), c.id);
         EXPECT_TRUE(Lit(c.id)) << c.id;
     }
