@@ -164,7 +164,7 @@ void ChangeCameraController::Update() {
         engine::RenderSettings::shadowDistance =
             std::clamp(distance * kShadowPerMetre, kShadowMin, kShadowMax);
     }
-    if (engine::Input::GetKeyUp("c")) {
+    if (engine::Input::GetButtonUp(CHANGE_CAMERA)) {
         clicked();
     }
 }

@@ -33,6 +33,8 @@ public:
     static constexpr float kShadowPerMetre = 5;      // shadow distance per metre from camera to first rig
     static constexpr float kShadowMin = 150;         // shortest shadow distance, m
     static constexpr float kShadowMax = 1000;        // longest shadow distance, m
+    // Input axis used as the change-view button ("c", a controller button); the view changes on release.
+    static constexpr const char* CHANGE_CAMERA = "Change Camera";
 
     // Gathers, numbers and selects the new aircraft's rigs 0.1 s from now (and every 0.1 s until it has
     // some). Runs at start and at every entry into a flight.

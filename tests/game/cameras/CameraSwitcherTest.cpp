@@ -163,6 +163,16 @@ INSTANTIATE_TEST_SUITE_P(Distances, SwitcherShadow,
                                     gametest::Number(p.shadow) + "m";
                          });
 
+// A game controller changes the view with its Y button (button 3), on release like the key "c".
+TEST_F(Switcher, AControllersYButtonChangesTheViewToo) {
+    Add("OrbitCam");
+    Add("CockpitCam");
+    Gather();
+    ASSERT_EQ(ActiveRig(), "OrbitCam");
+    PressC("joystick button 3");
+    EXPECT_EQ(ActiveRig(), "CockpitCam");
+}
+
 TEST_F(Switcher, AFixedRigKeepsItsOrientationWhileActiveAndGetsItBackWhenLeft) {
     auto* engineRig = AddRig<game::FixedEngineCamera>("Engine");
     AddRig<game::FixedWingCamera>("Wing");
