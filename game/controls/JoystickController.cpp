@@ -97,7 +97,7 @@ void JoystickController::redimensionFireButton() {
 void JoystickController::onStartTouch(Vec2 position, int touchID) {
     if (joypadArea && joypadArea->HitTest(position)) {
         joypadTouchID = touchID;
-        TouchClaims::Claim();
+        TouchClaims::Claim(touchID);
         if (startTouch == Vec2{}) {
             startTouch = position;
             if (joypadDirectional) {
@@ -109,7 +109,7 @@ void JoystickController::onStartTouch(Vec2 position, int touchID) {
     }
     if (joypadFireButton && joypadFireButton->HitTest(position)) {
         fireButtonTouchID = touchID;
-        TouchClaims::Claim();
+        TouchClaims::Claim(touchID);
         clicked();
     }
 }
@@ -167,7 +167,8 @@ void JoystickController::onReleaseTouch(Vec2, int touchID) {
     if (touchID == fireButtonTouchID) {
         fireButtonTouchID = -3;
     }
-    TouchClaims::ReleaseAll();
+    // Only the lifted finger's claim ends: a steering thumb that stays down keeps the cameras still.
+    TouchClaims::Release(touchID);
 }
 
 void JoystickController::fullRelease() {

@@ -37,8 +37,8 @@ public:
     static constexpr float SCREEN_REFERENCE_WIDTH = 480;  // width the HUD was laid out for, pixels
     static constexpr float SCREEN_REFERENCE_HEIGHT = 320; // height the HUD was laid out for, pixels
     static constexpr float SCREEN_REFERENCE = 1.5f;       // aspect ratio the HUD was laid out for
-    // Touches claimed by controls since the last release of any finger (kept by TouchClaims); the dragging
-    // cameras ignore drags while it is not 0.
+    // Fingers claimed by controls and still down, by id (kept by TouchClaims); the dragging cameras ignore
+    // drags while it is not 0.
     static inline int& hitCount = TouchClaims::hitCount;
 
     // The button area was pressed.

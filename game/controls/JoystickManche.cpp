@@ -140,7 +140,8 @@ void JoystickManche::TiltSource() {
     prev.y = y;
     float c = CalibrationManager::calibrationValue;
     y -= c;
-    if ((y > 0 && c > 0) || (y < 0 && c < 0)) {
+    // A neutral of 1 (the device upright) leaves no travel on its side to stretch, and none is read there.
+    if (((y > 0 && c > 0) || (y < 0 && c < 0)) && std::fabs(c) < 1) {
         y /= 1 - std::fabs(c);
     }
     accel.y = y;

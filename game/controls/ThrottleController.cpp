@@ -7,6 +7,7 @@
 #include "engine/data/Settings.h"
 #include "engine/math/MathUtil.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UiRect.h"
 #include "game/common/DevicePlatform.h"
 #include "game/common/TouchClaims.h"
 #include "game/flight/Aircraft.h"
@@ -133,7 +134,12 @@ void ThrottleController::onValueChange() {
             colorBar->color.a = engine::Lerp(0.35f, 0.75f, value);
         }
     }
-    TouchClaims::ClaimSlider();
+    // The finger moving the slider is busy: the cameras must not turn with it. A key moves it with no finger.
+    if (!settingFromKeys_ && areaOneEngine) {
+        if (const auto* area = areaOneEngine->GetComponent<engine::UiRect>()) {
+            TouchClaims::ClaimTouchesIn(*area);
+        }
+    }
 }
 
 engine::Routine ThrottleController::startTuto1() {

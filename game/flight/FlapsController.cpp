@@ -1,5 +1,6 @@
 #include "game/flight/FlapsController.h"
 
+#include "engine/ui/UiRect.h"
 #include "game/common/TouchClaims.h"
 
 namespace game {
@@ -14,7 +15,11 @@ void FlapsController::Awake() {
 }
 
 void FlapsController::OnValueChange() {
-    TouchClaims::ClaimSlider();
+    if (slider) {
+        if (const auto* area = slider->gameObject().GetComponent<engine::UiRect>()) {
+            TouchClaims::ClaimTouchesIn(*area);
+        }
+    }
 }
 
 } // namespace game

@@ -174,7 +174,7 @@ TEST_F(HudControls, OnAPhoneAFingerDragsTheThrottleAndHoldsAPedal) {
     EXPECT_NEAR(throttle->input0To1, 0.7f, 0.02f);
     EXPECT_NEAR(chopper->motorInputNext, 0.7f, 0.02f);
     EXPECT_TRUE(throttle->touchThtottle);
-    EXPECT_EQ(game::JoystickController::hitCount, 2);
+    EXPECT_EQ(game::JoystickController::hitCount, 1) << "the one finger on the slider";
     EXPECT_FALSE(stick->joypadArea->HitTest(Centre(slider)));
 
     Rect pedal = Widget("HUD(Clone)/ControlWidgets/PedalRight");

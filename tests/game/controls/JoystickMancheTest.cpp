@@ -164,6 +164,18 @@ INSTANTIATE_TEST_SUITE_P(Stick, TiltSource,
                                     gametest::Number(p.y);
                          });
 
+// Held still at the pose it was calibrated at, the device steers nothing, however upright it is held.
+TEST_F(Stick, TheCalibratedPoseReadsNoPitchAtAnyAngle) {
+    world.CreateObject("Calibration")->AddComponent<CalibrationManager>();
+    MakeStick(true);
+    for (float y : {-0.5f, -0.8f, -0.9f, -1.0f}) {
+        Hold({0, y, -std::sqrt(1 - y * y)});
+        CalibrationManager::Calibrate();
+        Frames(20);
+        EXPECT_NEAR(Sent().y, 0, 1e-4f) << "held at y " << y << " g";
+    }
+}
+
 TEST_F(Stick, TiltingRightIsANegativeRollAndAStrongTiltIsCutToLengthOne) {
     JoystickManche* stick = MakeStick(true);
     Hold({0.3f, 0, -0.9f});

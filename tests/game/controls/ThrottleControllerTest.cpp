@@ -82,13 +82,14 @@ protected:
     engine::World world;
 };
 
-TEST_F(Throttle, ASliderChangeClaimsTheTouchEvenBeforeTheHelicopterExists) {
+// Only a finger on the slider is claimed for the controls; a change with none (code, a key) claims nothing.
+TEST_F(Throttle, ASliderChangeWithNoFingerOnItClaimsNoTouch) {
     ThrottleController* throttle = MakeHud();
     Run(0.2f);
     EXPECT_FALSE(throttle->slider);
     throttle->areaOneEngine->GetComponent<engine::UiSlider>()->SetValue(0.7f);
-    EXPECT_EQ(game::JoystickController::hitCount, 2);
-    EXPECT_FALSE(throttle->touchThtottle) << "no slider taken yet: only the count";
+    EXPECT_EQ(game::JoystickController::hitCount, 0);
+    EXPECT_FALSE(throttle->touchThtottle) << "no slider taken yet";
     EXPECT_EQ(throttle->input0To1, 0);
 }
 
@@ -101,7 +102,6 @@ TEST_F(Throttle, TheSliderSetsTheCollectiveAndTintsItsBar) {
     EXPECT_TRUE(throttle->touchThtottle);
     EXPECT_FALSE(throttle->SliderPhanton->activeSelf()) << "the ghost marker goes with the first touch";
     EXPECT_FLOAT_EQ(throttle->colorBar->color.a, 0.55f);
-    EXPECT_EQ(game::JoystickController::hitCount, 2);
     Run(kFrame);
     EXPECT_EQ(throttle->throttle, 0.5f);
     EXPECT_EQ(chopper->motorInputNext, 0.5f);
@@ -123,6 +123,8 @@ TEST_P(DigitKeys, OnTheDesktopADigitSetsTheThrottleAndMovesTheSlider) {
     EXPECT_FLOAT_EQ(throttle->throttle, GetParam().throttle);
     EXPECT_FLOAT_EQ(throttle->slider->value(), GetParam().throttle);
     EXPECT_FLOAT_EQ(chopper->motorInputNext, GetParam().throttle);
+    EXPECT_EQ(game::JoystickController::hitCount, 0)
+        << "a key is no finger: the next mouse drag still turns views";
 }
 
 INSTANTIATE_TEST_SUITE_P(Throttle, DigitKeys,
