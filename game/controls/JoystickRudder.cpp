@@ -18,9 +18,23 @@ void JoystickRudder::Start() {
         engine::Log::Error("Map size toggle on \"" + name() + "\": no button area (joypadFireButton)");
         return;
     }
+    TakeButtonSizes();
+}
+
+void JoystickRudder::TakeButtonSizes() {
     const engine::Rect& r = joypadFireButton->pixelInset;
     originalButtonSize = r;
     doubleButtonSize = {r.x - r.width, r.y - r.height, 2 * r.width, 2 * r.height};
+}
+
+void JoystickRudder::OnRescaled() {
+    if (!joypadFireButton) {
+        return;
+    }
+    TakeButtonSizes();
+    if (!smallSize) {
+        joypadFireButton->pixelInset = doubleButtonSize;
+    }
 }
 
 void JoystickRudder::clicked() {

@@ -21,6 +21,15 @@ public:
     void init() override {}
     // Toggles the map size.
     void clicked() override;
+
+protected:
+    // A new screen size: both button sizes are taken again from the rescaled area, the large one kept shown
+    // while the map is large.
+    void OnRescaled() override;
+
+private:
+    // Both button sizes from the small button area.
+    void TakeButtonSizes();
 };
 
 } // namespace game

@@ -138,12 +138,10 @@ TEST_F(HudControls, EveryControlIsWiredAndNothingIsLogged) {
     EXPECT_EQ(pad->joypadArea.Get(), pad->areaOneEngine.Get()) << "the gauge is in place";
 }
 
-// Laid out for 480 x 320, the controls keep clear of each other and of the screen's edges on the common
-// shapes of screen.
-TEST_F(HudControls, NoTwoControlsOverlapAndAllAreOnTheScreen) {
-    for (auto [w, h] :
-         {std::pair{480, 320}, std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2048, 1536}}) {
-        Fly(w, h, false);
+class HudControlsLayout : public HudControls {
+protected:
+    // The touch areas keep clear of each other and of the screen's edges.
+    void ExpectApartAndOnTheScreen(int w, int h) const {
         auto areas = TouchAreas();
         EXPECT_GE(areas.size(), 7u) << "slider, two pedals, stick, gauge, camera button, map toggle at least";
         for (size_t i = 0; i < areas.size(); ++i) {
@@ -151,16 +149,49 @@ TEST_F(HudControls, NoTwoControlsOverlapAndAllAreOnTheScreen) {
             EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= w && a.y + a.height <= h)
                 << areas[i].first << " leaves the " << w << " x " << h << " screen";
             for (size_t j = i + 1; j < areas.size(); ++j) {
-                const Rect& b = areas[j].second;
-                bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
-                             b.y + b.height <= a.y;
-                EXPECT_TRUE(apart) << areas[i].first << " overlaps " << areas[j].first << " on " << w << " x "
-                                   << h;
+                EXPECT_TRUE(Apart(a, areas[j].second))
+                    << areas[i].first << " overlaps " << areas[j].first << " on " << w << " x " << h;
             }
         }
+    }
+    static bool Apart(const Rect& a, const Rect& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    }
+    void Land() {
         world.DestroyImmediate(world.Find("HUD(Clone)"));
         world.DestroyImmediate(&aircraft->gameObject());
     }
+};
+
+// Laid out for 480 x 320, the controls keep clear of each other and of the screen's edges on the common
+// shapes of screen.
+TEST_F(HudControlsLayout, NoTwoControlsOverlapAndAllAreOnTheScreen) {
+    for (auto [w, h] :
+         {std::pair{480, 320}, std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2048, 1536}}) {
+        Fly(w, h, false);
+        ExpectApartAndOnTheScreen(w, h);
+        Land();
+    }
+}
+
+// A window resized or made full screen: the pads follow the new size as if the HUD had been made on it.
+TEST_F(HudControlsLayout, AfterAResizeThePadsLieWhereTheyWouldOnTheNewScreen) {
+    Fly(1920, 1080, false);
+    const auto fresh = TouchAreas();
+    Land();
+    Fly(1280, 720, false);
+    engine::Screen::SetSize(1920, 1080);
+    Run(2 * kFrame);
+    const auto resized = TouchAreas();
+    ASSERT_EQ(resized.size(), fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_EQ(resized[i].first, fresh[i].first);
+        EXPECT_NEAR(resized[i].second.x, fresh[i].second.x, 0.5f) << fresh[i].first;
+        EXPECT_NEAR(resized[i].second.y, fresh[i].second.y, 0.5f) << fresh[i].first;
+        EXPECT_NEAR(resized[i].second.width, fresh[i].second.width, 0.5f) << fresh[i].first;
+        EXPECT_NEAR(resized[i].second.height, fresh[i].second.height, 0.5f) << fresh[i].first;
+    }
+    ExpectApartAndOnTheScreen(1920, 1080);
 }
 
 TEST_F(HudControls, OnAPhoneAFingerDragsTheThrottleAndHoldsAPedal) {
