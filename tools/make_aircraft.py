@@ -328,6 +328,11 @@ def write_panel(ident, width):
 
 # The look-around views return to their rig's own rotation when re-centred.
 LOOK_AROUND = ("ClearviewCam", "CockpitCam")
+# Near clip plane of each view, m: the views from the airframe draw from 5 cm so that they never slice the hull
+# beside them, the cockpit from 35 cm (the panel is further), the distant views from 1 m, which keeps the depth
+# precise over the city.
+NEAR_PLANE = {"OrbitCam": 1, "ClearviewCam": 0.05, "CockpitCam": 0.35, "FixedEngineCamera": 0.05,
+              "FixedWingCamera": 0.05, "VelocityCam": 1, "TowerCam": 1}
 
 
 def cam(name, pos, rot, comment):
@@ -335,8 +340,8 @@ def cam(name, pos, rot, comment):
     if name in LOOK_AROUND:
         rig["resetQuaternion"] = rot
     return {"name": name, "comment": comment, "position": pos, "rotation": rot,
-            "components": [{"type": "Camera", "enabled": False, "fieldOfView": 60, "nearClipPlane": 0.3,
-                            "farClipPlane": 2100}, rig]}
+            "components": [{"type": "Camera", "enabled": False, "fieldOfView": 60,
+                            "nearClipPlane": NEAR_PLANE[name], "farClipPlane": 2100}, rig]}
 
 
 def rigs(a):

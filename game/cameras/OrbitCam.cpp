@@ -101,8 +101,10 @@ void OrbitCam::Update() {
     if (auto* own = GetComponent<engine::Camera>()) {
         main->fieldOfView = own->fieldOfView;
         main->farClipPlane = own->farClipPlane;
+        main->nearClipPlane = own->nearClipPlane;
+    } else {
+        main->nearClipPlane = kNearClip;
     }
-    main->nearClipPlane = 1;
 }
 
 void OrbitCam::Centre(float yaw) {

@@ -106,10 +106,14 @@ TEST_F(Switcher, WithoutAClearViewTheCockpitIsNumberOneAndNumbersStayConsecutive
     EXPECT_EQ(tower->cameraIndex, 2);
 }
 
+// Each view draws from its rig's own near plane (the templates: close for the cockpit and the airframe views,
+// 1 m for the distant ones).
 TEST_F(Switcher, TheCockpitViewDrawsCloserAndWithoutThePilotAndACrashSwitchesToTheChaseView) {
     auto* orbit = Add("OrbitCam");
-    Add("CockpitCam");
+    auto* cockpit = Add("CockpitCam");
     Add("TowerCam");
+    orbit->GetComponent<engine::Camera>()->nearClipPlane = 1;
+    cockpit->GetComponent<engine::Camera>()->nearClipPlane = 0.35f;
     Gather();
     EXPECT_EQ(camera->nearClipPlane, 1);
     EXPECT_EQ(camera->cullingMask, switcher->layerWithPilot);
