@@ -174,6 +174,34 @@ TEST_F(HudControlsLayout, NoTwoControlsOverlapAndAllAreOnTheScreen) {
     }
 }
 
+// The gauges and the camera buttons keep clear of each other, and the map toggle's doubled area (the map at
+// its large size) leaves the camera buttons free.
+TEST_F(HudControlsLayout, TheGaugesTheCameraButtonsAndTheLargeMapToggleKeepClear) {
+    const char* const gauges[] = {"Altimeter", "AirSpeed", "VerticalSpeed", "Heading", "Gauges3D"};
+    const char* const buttons[] = {"ButtonChangeCamera", "ButtonCenterView"};
+    for (auto [w, h] : {std::pair{480, 320}, std::pair{1280, 720}, std::pair{1920, 1080},
+                        std::pair{2048, 1536}, std::pair{1024, 768}}) {
+        Fly(w, h, false);
+        auto* toggle = world.FindObjectOfType<game::FullScreenController>();
+        ASSERT_NE(toggle, nullptr);
+        toggle->clicked();
+        const Rect large = toggle->joypadFireButton->GetScreenRect();
+        for (const char* b : buttons) {
+            const Rect button = Widget((std::string("HUD(Clone)/CameraButtons/") + b).c_str());
+            EXPECT_TRUE(Apart(button, large)) << b << " under the large map's toggle on " << w << " x " << h;
+            for (const char* g : gauges) {
+                const Rect gauge = Widget((std::string("HUD(Clone)/Instruments/") + g).c_str());
+                EXPECT_TRUE(Apart(button, gauge))
+                    << b << " over " << g << " on " << w << " x " << h << ": " << button.x << "," << button.y
+                    << " " << button.width << "x" << button.height << " / " << gauge.x << "," << gauge.y
+                    << " " << gauge.width << "x" << gauge.height;
+            }
+        }
+        toggle->clicked();
+        Land();
+    }
+}
+
 // A window resized or made full screen: the pads follow the new size as if the HUD had been made on it.
 TEST_F(HudControlsLayout, AfterAResizeThePadsLieWhereTheyWouldOnTheNewScreen) {
     Fly(1920, 1080, false);
