@@ -16,7 +16,7 @@ public:
     static inline float prevY = 0;  // previous smoothed value
     static inline float kFilterFactor = 0.5f; // weight of the new sample
 
-    // Stores the current smoothed tilt as neutral, at most 0.75 in size.
+    // Stores the current smoothed tilt as neutral, as it is: the pose held now reads no tilt.
     static void Calibrate();
 
     void FixedUpdate();
