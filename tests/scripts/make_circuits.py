@@ -120,7 +120,8 @@ def circuit(ident):
     t += settle
     out += tap(t, str(key - 1), "down on key %d" % (key - 1))
     t += CRUISE_HEIGHT / (0.1 / hover * GRAVITY / drag) + 10
-    out += [line(t, "down again", dump="Helicopter"), line(t, dump="GameController"), line(t, quit=True)]
+    out += [line(t, "down again", dump="Helicopter"), line(t, "the flight goes on", dump="GameController"),
+            line(t, quit=True)]
     out.sort(key=lambda d: d["at"])
     return out
 

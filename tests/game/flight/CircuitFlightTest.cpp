@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -30,36 +29,24 @@ class Circuit : public ::testing::TestWithParam<const char*> {};
 TEST_P(Circuit, TakesOffFliesOutTurnsRoundComesBackAndLandsWithoutACrash) {
     const gametest::ScriptRun run = gametest::RunScript(std::string("circuit_") + GetParam() + ".jsonl");
     EXPECT_EQ(run.exitCode, 0);
-    std::vector<nlohmann::json> heli;
-    const nlohmann::json* game = nullptr;
-    for (const nlohmann::json& d : run.dumps) {
-        if (d.value("tag", "") == "Helicopter") {
-            heli.push_back(d);
-        } else if (d.contains("fields") && d["fields"].contains("gameStatus")) {
-            game = &d;
-        }
-    }
-    ASSERT_EQ(heli.size(), 4u) << run.output;
-    ASSERT_NE(game, nullptr);
-    const nlohmann::json& onThePad = heli.front();
-    const nlohmann::json& down = heli.back();
-    // The first dump in the air is the far end, the next one the same place turned round.
-    size_t far = 0;
-    while (far < heli.size() && gametest::Fields(heli[far], "ChopperController")["isLanded"].get<bool>()) {
-        ++far;
-    }
-    ASSERT_LT(far + 1, heli.size());
-    const nlohmann::json& turned = heli[far + 1];
+    const nlohmann::json& onThePad = run.Labelled("on the pad");
+    const nlohmann::json& farEnd = run.Labelled("out at the far end");
+    const nlohmann::json& turned = run.Labelled("turned round");
+    const nlohmann::json& down = run.Labelled("down again");
+    const nlohmann::json& game = run.Labelled("the flight goes on");
+    ASSERT_FALSE(onThePad.is_null() || farEnd.is_null() || turned.is_null() || down.is_null() ||
+                 game.is_null())
+        << run.output;
 
     EXPECT_TRUE(gametest::Fields(onThePad, "ChopperController")["isLanded"].get<bool>());
-    EXPECT_GT(FromPad(heli[far]), 500) << "m flown forward";
-    EXPECT_GT(heli[far]["position"][1].get<float>(), 30) << "m up, clear of everything on the way";
-    const float turn = std::fmod(Heading(turned) - Heading(heli[far]) + 360, 360);
+    EXPECT_GT(FromPad(farEnd), 500) << "m flown forward";
+    EXPECT_GT(farEnd["position"][1].get<float>(), 30) << "m up, clear of everything on the way";
+    const float turn = std::fmod(Heading(turned) - Heading(farEnd) + 360, 360);
     EXPECT_NEAR(turn, 180, 5) << "degrees turned on the rudder";
     EXPECT_LT(FromPad(down), 30) << "m from the start, back again";
     EXPECT_TRUE(gametest::Fields(down, "ChopperController")["isLanded"].get<bool>());
     EXPECT_FALSE(gametest::Fields(down, "ChopperHealth")["chopperDestroied"].get<bool>());
-    EXPECT_EQ((*game)["fields"]["gameStatus"], "game_play") << "still flying";
+    EXPECT_EQ(game["fields"]["gameStatus"], "game_play") << "still flying";
 }
 
 INSTANTIATE_TEST_SUITE_P(SevenAircraft, Circuit,
