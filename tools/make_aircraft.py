@@ -18,9 +18,16 @@ And once:
   Cockpit/*.mesh.json         the instrument dials and needles shared by every cockpit
   Effects/Explosion.json      the explosion of a destroyed aircraft, and Effects/GroundSmoke.json the dust puff
 
-Tuning: each aircraft hovers where lift equals weight, EngineTorque x collective = mass x 9.81. The collective
-ramps in steps of 0.01 and stops within 0.011 of its target, so a target of c + 0.01 settles at exactly c (the
-hover collective in the table below); EngineTorque is worked out from the mass so that c holds the aircraft.
+Tuning: each aircraft hovers where lift equals weight, EngineTorque x collective = mass x 9.81, at a collective
+of whole tenths so that one digit key hovers it ("5" for 0.5); EngineTorque is worked out from the mass. The
+feel follows the real types: the best climb at full collective is MaxRaisingSpeed ("climb", m/s; twice the
+published figures, for play: Bell47 9, Bell206 13, Bell407 13.8, Dolphin 17.8, Apache 25.4), and the level
+speed at the cruise pitch a full forward input asks for with the level assist ("pitch", degrees) is "speed"
+times the Bell47's (BELL47_SPEED at its 15 degrees). In level flight at pitch p the lift holds the weight and
+the pitch penalty, L cos p = m g + StallMultiplier p, and its forward part L sin p is spent on the body's drag,
+which takes drag x v per second off the speed, so drag = (g + StallMultiplier p / m) tan p / v. The pitch
+penalty is chosen so that the next digit key above the hover key holds the height in that cruise:
+(hover + 0.1) EngineTorque cos p = m g + StallMultiplier p.
 
 Run from anywhere: python3 tools/make_aircraft.py. Only the standard library is used.
 """
@@ -33,6 +40,8 @@ import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Resources", "Helicopter")
 GRAVITY = 9.81
+# The Bell47's level speed at its cruise pitch of 15 degrees, m/s; the others' are multiples of it.
+BELL47_SPEED = 12.0
 
 GLASS = [0.55, 0.75, 0.88]
 DARK = [0.16, 0.16, 0.17]
@@ -260,19 +269,24 @@ def cockpit(ident, panel_pos, panel_width, eye):
          "components": ref("Needle") + [{"type": "AirSpeed", "isCockpit": True}]},
         {"name": "HorizonMeter", "comment": "Carries the artificial horizon; its ball slides with pitch.",
          "position": [0.1 * w, 0.02, 0.05], "components": [
-             {"type": "HorizonMeter", "inclinometer": at + "Horizon", "isCockpit": True, "isNotRotation": True,
-              "maxDeslocY": 0.2}]},
-        {"name": "Horizon", "comment": "The horizon ball, turned by bank and pitch.", "position": [0.1 * w, 0.028, 0.05],
-         "components": ref("Horizon")},
+             {"type": "HorizonMeter", "inclinometer": at + "HorizonFrame/Horizon", "isCockpit": True,
+              "isNotRotation": True, "maxDeslocY": 0.2}]},
+        {"name": "HorizonFrame", "comment": "Turned over (180 degrees about x) so that the horizon turns clockwise in a "
+                                            "left bank and rises when the nose goes down; the ball inside is turned "
+                                            "back upright.",
+         "position": [0.1 * w, 0.036, 0.05], "rotation": [180, 0, 0], "children": [
+             {"name": "Horizon", "comment": "The horizon ball, turned by bank and pitch.", "rotation": [0, 180, 0],
+              "components": ref("Horizon")}]},
         {"name": "Heading", "comment": "The heading card needle itself.", "position": [0.28 * w, 0.03, 0.05],
          "components": ref("Needle") + [{"type": "HeadingScript", "isCockpit": True}]},
         {"name": "RPM", "comment": "The rotor-speed needle itself.", "position": [-0.19 * w, 0.03, -0.09],
          "components": ref("Needle") + [{"type": "RPMScript"}]},
         {"name": "RPMDial", "position": [-0.19 * w, 0.02, -0.09], "scale": [0.8, 1, 0.8], "components": ref("Dial")},
-        {"name": "VerticalSpeed", "comment": "The climb dial; its needle turns about the dial's own z axis.",
-         "position": [0.19 * w, 0.02, -0.09], "rotation": [270, 0, 0],
+        {"name": "VerticalSpeed", "comment": "The climb dial, its z axis into the panel: the needle rests pointing left "
+                                             "and a climb turns it clockwise.",
+         "position": [0.19 * w, 0.02, -0.09], "rotation": [90, 270, 0],
          "components": [{"type": "VerticalSpeed", "ponteiro1": at + "VerticalSpeed/Needle"}], "children": [
-             {"name": "Needle", "position": [0, 0, 0.012], "components": ref("NeedleZ")}]},
+             {"name": "Needle", "position": [0, 0, -0.012], "components": ref("NeedleZ")}]},
         {"name": "VerticalSpeedDial", "position": [0.19 * w, 0.02, -0.09], "scale": [0.8, 1, 0.8],
          "components": ref("Dial")},
         {"name": "Turn", "comment": "Turn indicator: the aircraft symbol turns, the pointer slides along x.",
@@ -314,6 +328,11 @@ def write_panel(ident, width):
 
 # The look-around views return to their rig's own rotation when re-centred.
 LOOK_AROUND = ("ClearviewCam", "CockpitCam")
+# Near clip plane of each view, m: the views from the airframe draw from 5 cm so that they never slice the hull
+# beside them, the cockpit from 35 cm (the panel is further), the distant views from 1 m, which keeps the depth
+# precise over the city.
+NEAR_PLANE = {"OrbitCam": 1, "ClearviewCam": 0.05, "CockpitCam": 0.35, "FixedEngineCamera": 0.05,
+              "FixedWingCamera": 0.05, "VelocityCam": 1, "TowerCam": 1}
 
 
 def cam(name, pos, rot, comment):
@@ -321,8 +340,8 @@ def cam(name, pos, rot, comment):
     if name in LOOK_AROUND:
         rig["resetQuaternion"] = rot
     return {"name": name, "comment": comment, "position": pos, "rotation": rot,
-            "components": [{"type": "Camera", "enabled": False, "fieldOfView": 60, "nearClipPlane": 0.3,
-                            "farClipPlane": 2100}, rig]}
+            "components": [{"type": "Camera", "enabled": False, "fieldOfView": 60,
+                            "nearClipPlane": NEAR_PLANE[name], "farClipPlane": 2100}, rig]}
 
 
 def rigs(a):
@@ -369,6 +388,19 @@ def wreck_part(ident, name, mesh, material, center, size, mass):
 SHADOW_MANAGER = {"type": "ShadowManager", "shadowMaterial": "World/Materials/Shadow", "MaskForHeli": -5}
 
 
+def stall(t):
+    """The pitch penalty (N per degree) with which one digit key above the hover key holds the height at the
+    cruise pitch."""
+    weight = t["mass"] * GRAVITY
+    return weight / t["pitch"] * ((t["hover"] + 0.1) / t["hover"] * math.cos(math.radians(t["pitch"])) - 1)
+
+
+def body_drag(t):
+    """The linear drag (1/s) that makes the aircraft fly level at its speed at its cruise pitch."""
+    p = math.radians(t["pitch"])
+    return (GRAVITY + stall(t) * t["pitch"] / t["mass"]) * math.tan(p) / (t["speed"] * BELL47_SPEED)
+
+
 def template(a):
     ident = a["id"]
     t = a["tuning"]
@@ -400,10 +432,10 @@ def template(a):
     root = {
         "name": ident, "tag": "Helicopter",
         "components": [
-            {"type": "Rigidbody", "mass": t["mass"], "drag": t["drag"], "angularDrag": 2},
+            {"type": "Rigidbody", "mass": t["mass"], "drag": round(body_drag(t), 4), "angularDrag": 2},
             {"type": "ChopperController", "COM": ident + "/COM", "EngineTorque": round(lift, 1),
-             "idleEngineTorque": round(lift * 0.1, 1), "StallMultiplier": t["stall"],
-             "MaxRaisingSpeed": t["max_raise"], "engineBootTime": 2,
+             "idleEngineTorque": round(lift * 0.1, 1), "StallMultiplier": round(stall(t), 1),
+             "MaxRaisingSpeed": t["climb"], "engineBootTime": 2,
              "MainPropeller": ident + "/model/MainRotor", "TailPropeller": ident + "/model/TailRotor",
              "EngineStartSound": "Sounds/EngineStart", "EngineIdleSound": "Sounds/EngineIdle",
              "EngineHardSound": "Sounds/EngineHard", "EngineHardGSound": "Sounds/EngineHardG",
@@ -412,7 +444,7 @@ def template(a):
             {"type": "ChopperHealth", "model": ident + "/model", "crashed": ident + "/crashed",
              "detonationPrefab": {"template": "Helicopter/Effects/Explosion"}},
             {"type": "ExhaustGasses", "normalExhaustGas": light, "heavyExhaustGas": heavy},
-            {"type": "AircraftInfo"},
+            {"type": "AircraftInfo", "cruisePitch": t["pitch"]},
             SHADOW_MANAGER] + a.get("extra_components", []),
         "children": [
             {"name": "COM", "comment": "Centre of mass.", "position": a["com"]},
@@ -429,8 +461,10 @@ def template(a):
              "children": [wreck_part(ident, *w) for w in a["wreck"]]},
         ] + rigs(a) + a.get("extra_root", []),
     }
-    comment = "%s Hovers at collective %.2f (a target of %.2f): mass x 9.81 = EngineTorque x %.2f. %s" % (
-        a["what"], t["hover"], t["hover"] + 0.01, t["hover"], t["feel"])
+    comment = ("%s Hovers at collective %.1f (digit key %d): mass x 9.81 = EngineTorque x %.1f. Climbs at up to %g m/s "
+               "and cruises at %.1f m/s at %g degrees nose down, where key %d holds the height. %s") % (
+        a["what"], t["hover"], round(t["hover"] * 10), t["hover"], t["climb"], t["speed"] * BELL47_SPEED, t["pitch"],
+        round(t["hover"] * 10) + 1, t["feel"])
     return {"comment": comment, "objects": [root]}
 
 
@@ -487,7 +521,7 @@ AIRCRAFT = []
 
 AIRCRAFT.append({
     "id": "Bell206", "what": "The Bell206 light utility helicopter: a teardrop cabin on skids, two blades.",
-    "tuning": {"mass": 1450, "drag": 0.35, "hover": 0.45, "stall": 420, "max_raise": 14,
+    "tuning": {"mass": 1450, "hover": 0.5, "climb": 13, "speed": 1.3, "pitch": 17,
                "feel": "Light and quick to climb."},
     "length": 9.5, "rotor_height": 3.05, "rotor_radius": 5.1, "engine_z": -1.2,
     "eye": [0.4, 1.75, 1.0], "panel": [0, 1.45, 1.65], "panel_width": 1.5,
@@ -518,7 +552,7 @@ AIRCRAFT.append({
 
 AIRCRAFT.append({
     "id": "Bell407", "what": "The Bell407 light utility helicopter: a longer cabin on skids, four blades.",
-    "tuning": {"mass": 2100, "drag": 0.3, "hover": 0.52, "stall": 500, "max_raise": 13,
+    "tuning": {"mass": 2100, "hover": 0.5, "climb": 13.8, "speed": 1.5, "pitch": 19,
                "feel": "Steady, a touch heavier than the Bell206."},
     "length": 10.5, "rotor_height": 3.2, "rotor_radius": 5.4, "engine_z": -1.4,
     "eye": [0.42, 1.8, 1.2], "panel": [0, 1.5, 1.85], "panel_width": 1.6,
@@ -551,9 +585,9 @@ AIRCRAFT.append({
 
 AIRCRAFT.append({
     "id": "Apache", "what": "The Apache attack helicopter: a narrow tandem cockpit, stub wings with two missile "
-                            "launchers, fixed wheels, four blades.",
-    "tuning": {"mass": 5200, "drag": 0.25, "hover": 0.6, "stall": 650, "max_raise": 12,
-               "feel": "Heavy: slow to climb but fast in the dive."},
+                            "launchers, fixed wheels (the tail wheel 6.4 m back, on every 14 m pad), four blades.",
+    "tuning": {"mass": 5200, "hover": 0.5, "climb": 25.4, "speed": 1.7, "pitch": 21,
+               "feel": "Heavy but powerful: the best climber of the helicopters and fast in the cruise."},
     "length": 15.5, "rotor_height": 3.9, "rotor_radius": 7.3, "engine_z": -1.2,
     "eye": [0, 2.45, 1.2], "panel": [0, 2.05, 1.9], "panel_width": 0.9,
     "clearview": [1.8, 2.2, 1.5], "wing_cam": [2.6, 1.6, 0.3],
@@ -565,7 +599,7 @@ AIRCRAFT.append({
     "trim": [box([1.0, 0.7, 1.2], [0, 2.65, 2.2], GLASS), box([1.0, 0.7, 1.2], [0, 2.85, 0.9], GLASS),
              cyl(0.14, 0.7, [0, 3.45, 0], METAL), cyl(0.25, 0.6, [-1.3, 2.6, -1.8], DARK, [90, 0, 0]),
              cyl(0.25, 0.6, [1.3, 2.6, -1.8], DARK, [90, 0, 0]), cyl(0.12, 1.2, [0, 0.9, 3.6], DARK, [90, 0, 0]),
-             wheel(-1.4, 1.2, 0.42), wheel(1.4, 1.2, 0.42), wheel(0, -7.8, 0.25),
+             wheel(-1.4, 1.2, 0.42), wheel(1.4, 1.2, 0.42), wheel(0, -6.4, 0.25), box([0.08, 1.3, 0.08], [0, 0.95, -6.4], DARK),
              box([0.1, 1.0, 0.1], [-1.4, 0.9, 1.2], DARK), box([0.1, 1.0, 0.1], [1.4, 0.9, 1.2], DARK),
              box([0.1, 0.1, 0.1], [0.1, 4.05, -9.3], RED_LIGHT)],
     "main": blades(4, 14.6, 0.5), "main_comment": "Four blades; spun about its own z axis, which points up.",
@@ -585,7 +619,7 @@ AIRCRAFT.append({
                   ("TailBoom", {"type": "BoxCollider", "center": [0, 2.2, -5.8], "size": [0.6, 1.2, 7.4]}),
                   ("GearLeft", {"type": "SphereCollider", "center": [-1.4, 0.42, 1.2], "radius": 0.42}),
                   ("GearRight", {"type": "SphereCollider", "center": [1.4, 0.42, 1.2], "radius": 0.42}),
-                  ("TailWheel", {"type": "SphereCollider", "center": [0, 0.25, -7.8], "radius": 0.25})],
+                  ("TailWheel", {"type": "SphereCollider", "center": [0, 0.25, -6.4], "radius": 0.25})],
     "wreck": [("Fuselage", "Body", None, [0, 2.0, -1.5], [2.4, 2.4, 10.0], 120),
               ("Gear", "Trim", "Materials/VertexLit", [0, 1.2, 0], [2.8, 2.4, 3.0], 120),
               ("Blades", "MainRotor", "Materials/VertexLit", [0, 0, 0], [14.6, 14.6, 0.3], 120)],
@@ -600,7 +634,7 @@ AIRCRAFT.append({
 AIRCRAFT.append({
     "id": "Dolphin", "what": "The Dolphin twin-engine medium helicopter: a rounded cabin, a shrouded tail fan, "
                              "wheels, four blades.",
-    "tuning": {"mass": 3900, "drag": 0.28, "hover": 0.55, "stall": 560, "max_raise": 13,
+    "tuning": {"mass": 3900, "hover": 0.6, "climb": 17.8, "speed": 1.8, "pitch": 22,
                "feel": "Roomy and smooth; two engines, two plumes."},
     "length": 13.7, "rotor_height": 3.7, "rotor_radius": 6.0, "engine_z": -1.0,
     "eye": [0.5, 1.95, 2.0], "panel": [0, 1.6, 2.75], "panel_width": 1.7,
@@ -635,8 +669,8 @@ AIRCRAFT.append({
 
 AIRCRAFT.append({
     "id": "ORVO916", "what": "The ORVO916 sport helicopter: a pointed two-seat cabin, a T-tail, skids, three blades.",
-    "tuning": {"mass": 1150, "drag": 0.4, "hover": 0.4, "stall": 300, "max_raise": 17,
-               "feel": "Nimble and eager to climb; little penalty for pitching."},
+    "tuning": {"mass": 1150, "hover": 0.4, "climb": 16, "speed": 1.4, "pitch": 18,
+               "feel": "Nimble and eager to climb."},
     "length": 8.6, "rotor_height": 2.75, "rotor_radius": 4.4, "engine_z": -1.0,
     "eye": [0, 1.65, 0.9], "panel": [0, 1.35, 1.55], "panel_width": 0.9,
     "clearview": [1.3, 1.5, 0.5], "wing_cam": [1.1, 0.5, -0.4],
@@ -668,8 +702,8 @@ AIRCRAFT.append({
 AIRCRAFT.append({
     "id": "UFO", "what": "The flying saucer: a disc with a glass dome, a spinning ring of lights standing in for the "
                          "main rotor, a small beacon ring underneath for the tail rotor, three legs.",
-    "tuning": {"mass": 2600, "drag": 0.2, "hover": 0.38, "stall": 200, "max_raise": 30,
-               "feel": "The fastest: climbs at twice the others' speed and barely slows when pitched."},
+    "tuning": {"mass": 2600, "hover": 0.4, "climb": 30, "speed": 2.2, "pitch": 22,
+               "feel": "The fastest: out-climbs and out-runs every helicopter and barely slows when pitched."},
     "length": 10.0, "rotor_height": 1.55, "rotor_radius": 5.0, "engine_z": -3.5,
     "eye": [0, 2.6, 0.6], "panel": [0, 2.25, 1.45], "panel_width": 1.2,
     "clearview": [5.6, 1.8, 0.0], "wing_cam": [4.2, 1.2, 2.0],
@@ -792,11 +826,13 @@ def main():
                       [bell47_shell()]))
     with open(os.path.join(ROOT, "AircraftList.txt"), "w") as f:
         f.write("Bell47;Bell206;Bell407;Apache;Dolphin;ORVO916;UFO\n")
-    print("hover collectives:")
+    print("tuning:")
     for a in AIRCRAFT:
         t = a["tuning"]
-        print("  %-8s mass %5d kg  EngineTorque %8.1f N  hover %.2f (target %.2f)" % (
-            a["id"], t["mass"], t["mass"] * GRAVITY / t["hover"], t["hover"], t["hover"] + 0.01))
+        print("  %-8s mass %5d kg  EngineTorque %8.1f N  hover %.1f (key %d)  climb %4.1f m/s  %4.1f m/s at %g deg"
+              "  stall %5.1f  drag %.4f" % (a["id"], t["mass"], t["mass"] * GRAVITY / t["hover"], t["hover"],
+                                               round(t["hover"] * 10), t["climb"], t["speed"] * BELL47_SPEED,
+                                               t["pitch"], stall(t), body_drag(t)))
 
 
 if __name__ == "__main__":

@@ -224,6 +224,27 @@ float InputState::GetAxis(std::string_view name) const {
     return it->second.value;
 }
 
+bool InputState::AnyKeyIn(const AxisBinding& b, const std::unordered_set<std::string>& keys) {
+    for (const std::vector<std::string>* side : {&b.positive, &b.negative}) {
+        for (const std::string& key : *side) {
+            if (keys.count(key) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool InputState::GetButtonDown(std::string_view name) const {
+    auto it = axes_.find(std::string(name));
+    return it != axes_.end() && AnyKeyIn(it->second.binding, down_);
+}
+
+bool InputState::GetButtonUp(std::string_view name) const {
+    auto it = axes_.find(std::string(name));
+    return it != axes_.end() && AnyKeyIn(it->second.binding, up_);
+}
+
 float InputState::GetAxisRaw(std::string_view name) const {
     auto it = axes_.find(std::string(name));
     if (it == axes_.end()) {
@@ -267,6 +288,12 @@ const Touch& Input::GetTouch(int index) {
 }
 Vec3 Input::acceleration() {
     return World::Current().input().acceleration();
+}
+bool Input::GetButtonDown(std::string_view name) {
+    return World::Current().input().GetButtonDown(name);
+}
+bool Input::GetButtonUp(std::string_view name) {
+    return World::Current().input().GetButtonUp(name);
 }
 float Input::GetAxis(std::string_view name) {
     return World::Current().input().GetAxis(name);

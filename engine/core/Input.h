@@ -73,6 +73,10 @@ public:
     // The same without key smoothing: -1, 0 or 1 for keys.
     float GetAxisRaw(std::string_view name) const;
     bool HasAxis(std::string_view name) const { return axes_.count(std::string(name)) != 0; }
+    // A named axis used as a button: true in the frame one of its keys went down, or up; false for an
+    // unknown name (no error line, so that optional buttons can be asked for every frame).
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
     void SetAxis(AxisBinding binding);
     void ClearAxes() { axes_.clear(); }
 
@@ -109,6 +113,8 @@ private:
     // The keys' raw part (-1, 0 or 1) and the analog source's part of a binding.
     float KeyValue(const AxisBinding& b) const;
     float AnalogValue(const AxisBinding& b) const;
+    // True when one of a binding's keys is in the set.
+    static bool AnyKeyIn(const AxisBinding& b, const std::unordered_set<std::string>& keys);
     // Whichever of two axis parts is further from 0 (a stick and keys bound to one axis).
     static float Stronger(float a, float b);
 
@@ -141,6 +147,8 @@ public:
     static float GetAxis(std::string_view name);
     static float GetAxisRaw(std::string_view name);
     static bool HasAxis(std::string_view name);
+    static bool GetButtonDown(std::string_view name);
+    static bool GetButtonUp(std::string_view name);
 };
 
 } // namespace engine

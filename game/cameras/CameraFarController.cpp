@@ -25,6 +25,10 @@ void CameraFarController::Start() {
 }
 
 void CameraFarController::SetAllCamerasAndFogFar() {
+    engine::RenderSettings::fog = true;
+    if (const engine::Camera* main = engine::Camera::main()) {
+        engine::RenderSettings::fogColor = main->backgroundColor;
+    }
     engine::RenderSettings::fogStartDistance = static_cast<float>(MAX_CAMERA_FAR / 2);
     engine::RenderSettings::fogEndDistance = static_cast<float>(MAX_CAMERA_FAR);
     for (engine::Camera* camera : engine::Camera::allCameras()) {

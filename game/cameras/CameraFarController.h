@@ -1,7 +1,9 @@
 #pragma once
-// Holds how far the game draws: every 5 s the scene's distance fog is set to run from 1000 m to 2000 m and
-// every camera's far plane to 2100 m, so a camera made or changed since is set back within 5 s. It survives
-// scene loads, so one copy keeps the cycle for the whole game.
+// Holds how far the game draws: every 5 s the scene's distance fog is switched on, in the sky's colour (the
+// main camera's clear colour), to run from 1000 m to 2000 m, and every camera's far plane is set to 2100 m,
+// so a camera made or changed since is set back within 5 s and the city fades into the sky instead of ending
+// at a hard edge. A camera that must draw without fog (the minimap's) carries FogCamera. It survives scene
+// loads, so one copy keeps the cycle for the whole game.
 
 #include "engine/core/Component.h"
 
@@ -12,7 +14,7 @@ class CameraFarController : public engine::Behaviour {
 public:
     static constexpr int MAX_CAMERA_FAR = 2000; // fog end distance, m
 
-    // Sets the fog's start and end distances and every camera's far plane.
+    // Switches the fog on, sets its colour, start and end distances and every camera's far plane.
     void SetAllCamerasAndFogFar();
 
     void Start();

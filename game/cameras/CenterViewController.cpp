@@ -1,5 +1,6 @@
 #include "game/cameras/CenterViewController.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "game/cameras/ClearviewCam.h"
 #include "game/cameras/CockpitCam.h"
@@ -26,6 +27,12 @@ void CenterViewController::clicked() {
         if (auto* orbit = world().FindObjectOfType<OrbitCam>()) {
             orbit->centerView();
         }
+    }
+}
+
+void CenterViewController::Update() {
+    if (engine::Input::GetButtonDown(CENTER_VIEW)) {
+        clicked();
     }
 }
 

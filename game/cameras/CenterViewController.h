@@ -9,8 +9,13 @@ namespace game {
 class CenterViewController : public engine::Behaviour {
     ROTOR_COMPONENT(CenterViewController, engine::Behaviour)
 public:
+    // Input axis used as the centre-view button ("v", a controller button).
+    static constexpr const char* CENTER_VIEW = "Center View";
+
     // The button's click: starts the centring of each of the three rigs whose view is active.
     void clicked();
+    // The centre-view button of the keyboard or a controller clicks too.
+    void Update();
 };
 
 } // namespace game

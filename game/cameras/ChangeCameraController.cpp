@@ -147,7 +147,11 @@ void ChangeCameraController::setCamera() {
         rig->SetCameraActive(true);
         if (play) {
             bool inCockpit = cockpit && CurrentCameraIndex == cockpit->cameraIndex;
-            play->nearClipPlane = inCockpit ? kCockpitNearClip : kNearClip;
+            // Each view draws from the near plane of its rig's own camera: close for the views from the
+            // airframe, which would slice the hull at 1 m, far for the distant ones, which keeps the depth
+            // precise over the city. A rig without a camera of its own gets the cockpit's or the default one.
+            const engine::Camera* own = rig->GetComponent<engine::Camera>();
+            play->nearClipPlane = own ? own->nearClipPlane : inCockpit ? kCockpitNearClip : kNearClip;
             play->cullingMask = inCockpit ? layerNoPilot : layerWithPilot;
         }
     }
@@ -167,7 +171,7 @@ void ChangeCameraController::Update() {
         engine::RenderSettings::shadowDistance =
             std::clamp(distance * kShadowPerMetre, kShadowMin, kShadowMax);
     }
-    if (engine::Input::GetKeyUp("c")) {
+    if (engine::Input::GetButtonUp(CHANGE_CAMERA)) {
         clicked();
     }
 }

@@ -28,11 +28,13 @@ public:
     static engine::Ref<ChangeCameraController>& instance(); // the one switcher, set at creation
     static constexpr int kPilotLayer = 8;            // layer of the pilot's figure in the aircraft templates
     static constexpr float kGatherPeriod = 0.1f;     // seconds between tries to gather the rigs
-    static constexpr float kCockpitNearClip = 0.35f; // near clip plane in the cockpit view, m
-    static constexpr float kNearClip = 1;            // near clip plane in every other view, m
+    static constexpr float kCockpitNearClip = 0.35f; // near clip plane of a cockpit rig without a camera, m
+    static constexpr float kNearClip = 1;            // near clip plane of any other rig without a camera, m
     static constexpr float kShadowPerMetre = 5;      // shadow distance per metre from camera to first rig
     static constexpr float kShadowMin = 150;         // shortest shadow distance, m
     static constexpr float kShadowMax = 1000;        // longest shadow distance, m
+    // Input axis used as the change-view button ("c", a controller button); the view changes on release.
+    static constexpr const char* CHANGE_CAMERA = "Change Camera";
 
     // Gathers, numbers and selects the new aircraft's rigs 0.1 s from now (and every 0.1 s until it has
     // some). Runs at start and at every entry into a flight.

@@ -1,7 +1,12 @@
 #include "game/cameras/ClearviewCam.h"
 
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "game/cameras/DragLook.h"
+#include "game/cameras/ViewClearance.h"
+#include "game/flight/CenterOfGravity.h"
 #include "game/common/WorldShared.h"
 
 namespace game {
@@ -52,10 +57,26 @@ void ClearviewCam::Update() {
         } else {
             transform().SetLocalEulerAngles(v);
         }
+        KeepClear();
     } else {
         ctdReset = 0;
     }
     AtualizarVibracao();
+}
+
+void ClearviewCam::KeepClear() {
+    engine::Camera* main = engine::Camera::main();
+    if (!main || main->transform().parent() != &transform()) {
+        return;
+    }
+    // Seen from the aircraft's centre of gravity (its root without one), the rig's point may lie in a wall
+    // the aircraft stands against: the camera then moves in front of the wall, the rig stays where it is.
+    engine::Object& root = transform().root().gameObject();
+    auto* center = root.GetComponentInChildren<CenterOfGravity>();
+    const engine::Vec3 from = center ? center->transform().position() : root.transform().position();
+    main->transform().SetLocalPosition(engine::Vec3::Zero());
+    main->transform().SetPosition(
+        ClearViewPoint(from, transform().position(), root.GetComponent<engine::Rigidbody>()));
 }
 
 } // namespace game

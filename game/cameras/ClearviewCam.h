@@ -30,6 +30,10 @@ public:
     // Engine hooks: start and every frame.
     void Start();
     void Update();
+
+private:
+    // Keeps the gameplay camera, which hangs from this rig, out of walls and the ground.
+    void KeepClear();
 };
 
 } // namespace game

@@ -23,6 +23,9 @@ constexpr float kOrbitTrail = 0.0025f / 30;
 constexpr float kTrailDivisor = 80;
 // The look-around turn: pixels of offset per degree at the full capped distance.
 constexpr float kTurnDivisor = 50;
+// Drag offsets are measured in pixels of a screen this wide (the HUD's reference width), so that a drag
+// across the same share of any screen turns the view as fast.
+constexpr float kReferenceWidth = 480;
 // Pitch limits of the look-around rigs, local Euler x in degrees: 50 down, 70 up (290 = -70).
 constexpr float kPitchDown = 50;
 constexpr float kPitchUp = 290;
@@ -107,7 +110,7 @@ DragLookResult ReadDragLook(const DragLookStyle& style, DragLookState state) {
     }
     if (result.m > style.deadZone * width) {
         result.step = DragLookStep::Turning;
-        result.offset = p - state.MouseStart;
+        result.offset = (p - state.MouseStart) * (kReferenceWidth / width);
     } else {
         result.step = DragLookStep::Resting;
         state.MouseStart = p;

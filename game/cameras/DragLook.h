@@ -37,9 +37,9 @@ enum class DragLookStep {
 
 struct DragLookResult {
     DragLookStep step = DragLookStep::Released; // what happened
-    engine::Vec3 offset;                        // Δ: pointer minus anchor, pixels (Turning only)
-    float m = 0;                                // trailing distance, capped at C, pixels
-    float cap = 0;                              // C, pixels
+    engine::Vec3 offset; // Δ: pointer minus anchor, pixels of a 480-pixel-wide screen (Turning only)
+    float m = 0;         // trailing distance, capped at C, pixels
+    float cap = 0;       // C, pixels
 };
 
 // The orbit rig's valid area: x below 85 % of the screen width and y below 80 % of its height (pixels from

@@ -2,8 +2,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/cameras/DragLook.h"
+#include "game/cameras/ViewClearance.h"
 #include "game/common/WorldShared.h"
 #include "game/flight/Aircraft.h"
 #include "game/flight/CenterOfGravity.h"
@@ -94,14 +96,18 @@ void OrbitCam::Update() {
     // Without a marker the aircraft's own origin stands in for the centre of gravity.
     engine::Transform& aim = centerOfAicraft ? centerOfAicraft->transform() : aircraft->transform();
     OffsetCam = aim.position() - engine::Vec3{0, kLookBelow, 0};
-    main->transform().SetPosition(point);
+    // Never inside the ground or a building: pulled in towards the aircraft in front of what is in the way.
+    main->transform().SetPosition(
+        ClearViewPoint(aim.position(), point, aircraft->GetComponent<engine::Rigidbody>()));
     main->transform().LookAt(OffsetCam);
     ++ctdReset;
     if (auto* own = GetComponent<engine::Camera>()) {
         main->fieldOfView = own->fieldOfView;
         main->farClipPlane = own->farClipPlane;
+        main->nearClipPlane = own->nearClipPlane;
+    } else {
+        main->nearClipPlane = kNearClip;
     }
-    main->nearClipPlane = 1;
 }
 
 void OrbitCam::Centre(float yaw) {

@@ -35,6 +35,8 @@ public:
     static constexpr float kLookBelow = 3;    // the camera aims this far below the centre of gravity, m
     static constexpr float kCentringStep = 3; // centring turn per frame, degrees
     static constexpr float kPitchLimit = 80;  // the drag tilts the view at most this far up or down, degrees
+    static constexpr float kNearClip =
+        1; // near clip plane of the view when the rig has no camera of its own, m
 
     // Starts turning the view back behind the aircraft.
     void centerView();

@@ -2,7 +2,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/cameras/ViewClearance.h"
 #include "game/common/TakeOff.h"
 #include "game/flight/Aircraft.h"
 
@@ -54,7 +56,10 @@ void VelocityCam::Update() {
     }
     ++ctdVelocityCam;
     if (engine::Camera* main = engine::Camera::main()) {
-        main->transform().SetPosition(CurrentPosition + Velocity);
+        // A planted point inside a building or behind one moves in front of it, towards the aircraft.
+        main->transform().SetPosition(ClearViewPoint(aircraft->transform().position(),
+                                                     CurrentPosition + Velocity,
+                                                     aircraft->GetComponent<engine::Rigidbody>()));
         main->transform().LookAt(aircraft->transform());
     }
 }

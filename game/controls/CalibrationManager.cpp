@@ -1,16 +1,15 @@
 #include "game/controls/CalibrationManager.h"
 
 #include "engine/core/Input.h"
+#include "engine/math/MathUtil.h"
 #include "game/common/WorldShared.h"
-
-#include <cmath>
 
 namespace game {
 
 namespace {
 
-// Largest neutral tilt kept as it is; a larger one is scaled by it.
-constexpr float kMaxNeutral = 0.75f;
+// The neutral is a normalised reading, so it lies within [-1, 1]; rounding can carry a reading a hair past.
+constexpr float kMaxNeutral = 1;
 
 } // namespace
 
@@ -33,11 +32,10 @@ void CalibrationManager::FixedUpdate() {
     prevY() = accelY();
 }
 
+// The pose held at the calibration is the neutral, whatever the angle: scaling a steep neutral down (as it
+// once was, 0.8 kept as 0.6) left a device held still at that pose reading a constant pitch.
 void CalibrationManager::Calibrate() {
-    calibrationValue() = accelY();
-    if (std::fabs(calibrationValue()) > kMaxNeutral) {
-        calibrationValue() *= kMaxNeutral;
-    }
+    calibrationValue() = engine::Clamp(accelY(), -kMaxNeutral, kMaxNeutral);
 }
 
 } // namespace game

@@ -15,7 +15,7 @@ public:
     static float& prevY();            // previous smoothed value
     static float& kFilterFactor();    // weight of the new sample
 
-    // Stores the current smoothed tilt as neutral, at most 0.75 in size.
+    // Stores the current smoothed tilt as neutral, as it is: the pose held now reads no tilt.
     static void Calibrate();
 
     void FixedUpdate();

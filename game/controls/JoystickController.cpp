@@ -64,24 +64,41 @@ void JoystickController::Awake() {
     redimensionFireButton();
 }
 
+engine::Rect JoystickController::LaidOut(engine::ScreenImage& image) {
+    for (const Layout& l : layout_) {
+        if (l.image.Get() == &image) {
+            return l.inset;
+        }
+    }
+    // First seen: its inset is the one laid out for 480 x 320.
+    layout_.push_back({&image, image.pixelInset});
+    return image.pixelInset;
+}
+
 void JoystickController::redimesionJoypad() {
     float w = static_cast<float>(engine::Screen::width());
     float h = static_cast<float>(engine::Screen::height());
     float r = w / h;
-    // A pad that swaps its images rescales again (JoystickThrottle): its travel must not shrink twice.
-    if (r != SCREEN_REFERENCE && !travelFitted_) {
-        joypadMaxPositionX *= 0.6f;
-        joypadMaxPositionY *= 0.9f;
+    if (!travelFitted_) {
+        baseMaxPositionX_ = joypadMaxPositionX;
+        baseMaxPositionY_ = joypadMaxPositionY;
+        travelFitted_ = true;
     }
-    travelFitted_ = true;
+    // The travel is fitted to the screen's shape from the travel the pad was made with, so that a pad that
+    // rescales again (a swap of images, a new screen size) never shrinks twice.
+    const bool reference = r == SCREEN_REFERENCE;
+    joypadMaxPositionX = baseMaxPositionX_ * (reference ? 1 : 0.6f);
+    joypadMaxPositionY = baseMaxPositionY_ * (reference ? 1 : 0.9f);
     factorScaleByResolution = r / SCREEN_REFERENCE;
     factorScale = h / SCREEN_REFERENCE_HEIGHT;
+    fittedWidth_ = engine::Screen::width();
+    fittedHeight_ = engine::Screen::height();
     if (!joypadArea) {
         return;
     }
     for (engine::ScreenImage* image : {joypadArea.Get(), joypadDirectional.Get()}) {
         if (image != nullptr) {
-            image->pixelInset = ScaleInset(image->pixelInset, w, h, factorScale);
+            image->pixelInset = ScaleInset(LaidOut(*image), w, h, factorScale);
         }
     }
 }
@@ -89,15 +106,23 @@ void JoystickController::redimesionJoypad() {
 void JoystickController::redimensionFireButton() {
     if (joypadFireButton) {
         joypadFireButton->pixelInset =
-            ScaleInset(joypadFireButton->pixelInset, static_cast<float>(engine::Screen::width()),
+            ScaleInset(LaidOut(*joypadFireButton), static_cast<float>(engine::Screen::width()),
                        static_cast<float>(engine::Screen::height()), factorScale);
+    }
+}
+
+void JoystickController::LateUpdate() {
+    if (engine::Screen::width() != fittedWidth_ || engine::Screen::height() != fittedHeight_) {
+        redimesionJoypad();
+        redimensionFireButton();
+        OnRescaled();
     }
 }
 
 void JoystickController::onStartTouch(Vec2 position, int touchID) {
     if (joypadArea && joypadArea->HitTest(position)) {
         joypadTouchID = touchID;
-        TouchClaims::Claim();
+        TouchClaims::Claim(touchID);
         if (startTouch == Vec2{}) {
             startTouch = position;
             if (joypadDirectional) {
@@ -109,7 +134,7 @@ void JoystickController::onStartTouch(Vec2 position, int touchID) {
     }
     if (joypadFireButton && joypadFireButton->HitTest(position)) {
         fireButtonTouchID = touchID;
-        TouchClaims::Claim();
+        TouchClaims::Claim(touchID);
         clicked();
     }
 }
@@ -167,7 +192,8 @@ void JoystickController::onReleaseTouch(Vec2, int touchID) {
     if (touchID == fireButtonTouchID) {
         fireButtonTouchID = -3;
     }
-    TouchClaims::ReleaseAll();
+    // Only the lifted finger's claim ends: a steering thumb that stays down keeps the cameras still.
+    TouchClaims::Release(touchID);
 }
 
 void JoystickController::fullRelease() {

@@ -11,6 +11,8 @@
 #include "engine/ui/ScreenImage.h"
 #include "game/common/TouchClaims.h"
 
+#include <vector>
+
 namespace game {
 
 class JoystickTouchController;
@@ -37,8 +39,8 @@ public:
     static constexpr float SCREEN_REFERENCE_WIDTH = 480;  // width the HUD was laid out for, pixels
     static constexpr float SCREEN_REFERENCE_HEIGHT = 320; // height the HUD was laid out for, pixels
     static constexpr float SCREEN_REFERENCE = 1.5f;       // aspect ratio the HUD was laid out for
-    // Touches claimed by controls since the last release of any finger (kept by TouchClaims); the dragging
-    // cameras ignore drags while it is not 0.
+    // Fingers claimed by controls and still down, by id (kept by TouchClaims); the dragging cameras ignore
+    // drags while it is not 0.
     static int& hitCount() { return TouchClaims::hitCount(); }
 
     // The button area was pressed.
@@ -64,12 +66,30 @@ public:
 
     // Makes the pad: init(), the poller, then both rescalings.
     void Awake();
+    // A new screen size (a resize, full screen): the pad is rescaled to it from its 480 x 320 layout.
+    void LateUpdate();
+
+protected:
+    // After a rescale to a new screen size; a pad that keeps rectangles of its own refreshes them here.
+    virtual void OnRescaled() {}
 
 private:
     // Glides the knob back to the centre over 0.05 s.
     void ReturnKnob();
 
-    bool travelFitted_ = false; // the travel has been fitted to the screen's shape
+    // The inset an image was laid out with for 480 x 320, captured when the pad first scales it.
+    engine::Rect LaidOut(engine::ScreenImage& image);
+
+    struct Layout {
+        engine::Ref<engine::ScreenImage> image; // one of the pad's images
+        engine::Rect inset;                     // its inset laid out for 480 x 320, pixels
+    };
+    std::vector<Layout> layout_; // every image the pad has scaled
+    bool travelFitted_ = false;  // the travel the pad was made with has been kept
+    float baseMaxPositionX_ = 0; // joypadMaxPositionX as made, before fitting to the screen's shape
+    float baseMaxPositionY_ = 0; // joypadMaxPositionY as made
+    int fittedWidth_ = 0;        // screen size of the last rescale, pixels
+    int fittedHeight_ = 0;
 };
 
 } // namespace game

@@ -7,7 +7,9 @@
 #include "game/common/DevicePlatform.h"
 #include "game/common/WorldShared.h"
 #include "game/controls/CalibrationManager.h"
+#include "game/controls/LevelAssist.h"
 #include "game/flight/Aircraft.h"
+#include "game/flight/AircraftInfo.h"
 
 #include <charconv>
 #include <cmath>
@@ -21,6 +23,27 @@ namespace {
 constexpr float kPadShare = 0.6f;
 // Tilt input per g, per second of physics step (0.8 at the 0.02 s step).
 constexpr float kTiltPerSecond = 40;
+// Keys and gamepad sticks at full deflection, degrees per physics step: roll and pitch at 20 degrees a
+// second, yaw at 40 (a half turn in under 5 s). The key axes grow over their first second of holding, so a
+// tap turns a little and a held key more and more.
+constexpr float kKeyRate = 0.4f;
+constexpr float kKeyYawRate = 0.8f;
+// Level assist: the bank a full input asks for, degrees (the nose-down attitude is the aircraft's own cruise
+// pitch), how hard the error is corrected (degrees per physics step per degree off) and the fastest
+// correction, degrees per physics step.
+constexpr float kAssistBank = 20;
+constexpr float kAssistGain = 0.04f;
+constexpr float kAssistRate = 0.5f;
+
+// An Euler angle in [0, 360) as a signed angle in [-180, 180).
+float Signed(float deg) {
+    return deg < 180 ? deg : deg - 360;
+}
+
+// The input that turns an angle towards its target, gently and never faster than the assist's rate.
+float Towards(float target, float angle) {
+    return engine::Clamp(kAssistGain * (target - angle), -kAssistRate, kAssistRate);
+}
 
 // The shortest decimal text that reads back as the same number ("0" for either zero).
 std::string Text(float v) {
@@ -57,18 +80,27 @@ void JoystickManche::FixedUpdate() {
         aircraft = world().FindObjectOfType<Aircraft>();
         return;
     }
+    LevelAssist::Scheme scheme = LevelAssist::Scheme::desktop;
     if (DevicePlatform::IsMobile()) {
         if (usingAccelerometer()) {
+            scheme = LevelAssist::Scheme::tilt;
             TiltSource();
         } else {
+            scheme = LevelAssist::Scheme::pad;
             PadSource();
             manualZ = rudderButton();
         }
     } else {
         KeyboardSource();
-        if (manualX == 0 && manualY == 0) {
+        if (rollCommand_ == 0 && pitchCommand_ == 0) {
             PadSource();
         }
+    }
+    if (LevelAssist::IsOn(scheme)) {
+        HoldAttitude();
+    } else {
+        manualX = rollCommand_ * rateScale_;
+        manualY = pitchCommand_ * rateScale_;
     }
     manualX = engine::Clamp(manualX, -max, max);
     manualY = engine::Clamp(manualY, -max, max);
@@ -88,10 +120,19 @@ void JoystickManche::FixedUpdate() {
     aircraft->inputRudder = manualZ;
 }
 
+void JoystickManche::HoldAttitude() {
+    const AircraftInfo* info = aircraft->GetComponent<AircraftInfo>();
+    const float cruisePitch = info ? info->cruisePitch : AircraftInfo::kDefaultCruisePitch;
+    engine::Vec3 e = aircraft->transform().localEulerAngles();
+    manualX = Towards(rollCommand_ * kAssistBank, Signed(e.z));
+    manualY = Towards(pitchCommand_ * cruisePitch, Signed(e.x));
+}
+
 void JoystickManche::PadSource() {
     engine::Vec3 n = getInputTouchNormalized();
-    manualX = -max * kPadShare * n.x;
-    manualY = max * kPadShare * n.y;
+    rollCommand_ = -n.x;
+    pitchCommand_ = n.y;
+    rateScale_ = max * kPadShare;
 }
 
 void JoystickManche::TiltSource() {
@@ -103,7 +144,8 @@ void JoystickManche::TiltSource() {
     prev.y = y;
     float c = CalibrationManager::calibrationValue();
     y -= c;
-    if ((y > 0 && c > 0) || (y < 0 && c < 0)) {
+    // A neutral of 1 (the device upright) leaves no travel on its side to stretch, and none is read there.
+    if (((y > 0 && c > 0) || (y < 0 && c < 0)) && std::fabs(c) < 1) {
         y /= 1 - std::fabs(c);
     }
     accel.y = y;
@@ -111,9 +153,10 @@ void JoystickManche::TiltSource() {
     if (accel.SqrLength() > 1) {
         accel = accel.Normalized();
     }
-    accel = accel * (engine::Time::fixedDeltaTime() * kTiltPerSecond);
-    manualY = accel.y;
-    manualX = -accel.x;
+    rollCommand_ = -accel.x;
+    pitchCommand_ = accel.y;
+    rateScale_ = engine::Time::fixedDeltaTime() * kTiltPerSecond;
+    accel = accel * rateScale_;
     manualZ = rudderButton();
 }
 
@@ -133,9 +176,10 @@ void JoystickManche::KeyboardSource() {
     float roll = KeyAxis("Roll");
     float pitch = KeyAxis("Pitch");
     float yaw = KeyAxis("yaw");
-    manualX = -roll;
-    manualY = pitch;
-    manualZ = yaw != 0 ? yaw : rudderButton();
+    rollCommand_ = -roll;
+    pitchCommand_ = pitch;
+    rateScale_ = kKeyRate;
+    manualZ = yaw != 0 ? yaw * kKeyYawRate : rudderButton();
     if (roll != 0 || pitch != 0 || yaw != 0) {
         setPositionZeroAUm((roll + 1) * 0.5f, (pitch + 1) * 0.5f);
         keysPlacedKnob_ = true;

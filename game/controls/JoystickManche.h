@@ -2,8 +2,9 @@
 // The cyclic stick: every physics step it makes the helicopter's three attitude inputs, roll (manualX),
 // pitch (manualY) and yaw (manualZ), and writes them into the aircraft adapter. Three sources: the on-screen
 // pad, the device tilt (phones and tablets with tilt control chosen) and, on the desktop, the keyboard axes
-// "Roll", "Pitch" and "yaw" with the pad taking over whenever no roll or pitch key is held. The pedal buttons
-// give the yaw everywhere except while yaw keys are held.
+// "Roll", "Pitch" and "yaw" (keys and gamepad sticks, scaled to gentle rates) with the pad taking over
+// whenever no roll or pitch key is held. The pedal buttons give the yaw everywhere except while yaw keys are
+// held. With the level assist on (LevelAssist) roll and pitch ask for an attitude instead of a rate.
 //
 // Roll direction: the flight model's positive roll raises the right side, which is a left bank. Tilting the
 // device to the right lowers its right side and the tilt source already sends that as a negative roll, so the
@@ -41,12 +42,17 @@ public:
     void clicked() override {}
 
 private:
+    // Level assist: roll and pitch inputs that bring the helicopter to the attitude the commands ask for.
+    void HoldAttitude();
     void PadSource();
     void TiltSource();
     void KeyboardSource();
     // A key axis by name; 0, with one error line in the stick's life, when the input settings lack it.
     float KeyAxis(const char* axis);
 
+    float rollCommand_ = 0;       // the source's roll, -1 to 1; positive raises the right side
+    float pitchCommand_ = 0;      // the source's pitch, -1 to 1; positive lowers the nose
+    float rateScale_ = 0;         // degrees per physics step a full command turns without the level assist
     bool keysPlacedKnob_ = false; // the knob shows the keys' last input and must come back when they rest
     bool missingAxisReported_ = false; // a missing key axis has been reported
 };

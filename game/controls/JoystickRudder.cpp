@@ -18,9 +18,25 @@ void JoystickRudder::Start() {
         engine::Log::Error("Map size toggle on \"" + name() + "\": no button area (joypadFireButton)");
         return;
     }
-    const engine::Rect& r = joypadFireButton->pixelInset;
-    originalButtonSize = r;
-    doubleButtonSize = {r.x - r.width, r.y - r.height, 2 * r.width, 2 * r.height};
+    TakeButtonSizes();
+}
+
+// The large map's button keeps the small square's place, the large map's top-right quarter: doubled down and
+// to the left (as the map grows) the invisible area would lie over the HUD's buttons beside the map and take
+// their presses.
+void JoystickRudder::TakeButtonSizes() {
+    originalButtonSize = joypadFireButton->pixelInset;
+    doubleButtonSize = originalButtonSize;
+}
+
+void JoystickRudder::OnRescaled() {
+    if (!joypadFireButton) {
+        return;
+    }
+    TakeButtonSizes();
+    if (!smallSize) {
+        joypadFireButton->pixelInset = doubleButtonSize;
+    }
 }
 
 void JoystickRudder::clicked() {

@@ -28,6 +28,7 @@ void JoystickTouchController::PollTouches(JoystickController& pad) {
     int count = engine::Input::touchCount();
     if (count == 0) {
         pad.fullRelease();
+        TouchClaims::ReleaseAll();
         return;
     }
     for (int i = 0; i < count; ++i) {

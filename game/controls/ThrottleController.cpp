@@ -1,11 +1,13 @@
 #include "game/controls/ThrottleController.h"
 
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Settings.h"
 #include "engine/math/MathUtil.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UiRect.h"
 #include "game/common/DevicePlatform.h"
 #include "game/common/TouchClaims.h"
 #include "game/flight/Aircraft.h"
@@ -29,6 +31,15 @@ constexpr float kGyroSwing = 0.5f; // s per swing
 
 // The digit keys in order, "0" meaning full throttle.
 constexpr const char* kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+// A game controller's collective: the right stick up and the right trigger raise it, the stick down and the
+// left trigger lower it, at this much per second at full deflection.
+constexpr float kControllerCollectivePerSecond = 0.5f;
+constexpr const char* kCollectiveAxes[] = {"Collective", "Collective Up", "Collective Down"};
+
+// An axis of the input settings, 0 when they lack it.
+float OptionalAxis(const char* name) {
+    return engine::World::Current().input().HasAxis(name) ? engine::Input::GetAxis(name) : 0;
+}
 
 } // namespace
 
@@ -60,6 +71,17 @@ bool ThrottleController::HeldDigitThrottle(float& value) {
     return held;
 }
 
+bool ThrottleController::ControllerThrottle(float& value) const {
+    const float push = OptionalAxis(kCollectiveAxes[0]) + OptionalAxis(kCollectiveAxes[1]) -
+                       OptionalAxis(kCollectiveAxes[2]);
+    if (push == 0) {
+        return false;
+    }
+    value = engine::Clamp(input0To1 + push * kControllerCollectivePerSecond * engine::Time::fixedDeltaTime(),
+                          0, 1);
+    return true;
+}
+
 void ThrottleController::Start() {
     if (engine::Settings::GetInt(TUTORIAL) > kHintCycles) {
         if (SliderPhanton) {
@@ -89,10 +111,12 @@ void ThrottleController::FixedUpdate() {
     if (!aircraft) {
         return;
     }
-    if (float a = 0; !DevicePlatform::IsMobile() && HeldDigitThrottle(a)) {
+    if (float a = 0; !DevicePlatform::IsMobile() && (HeldDigitThrottle(a) || ControllerThrottle(a))) {
         throttle = input0To1 = a;
         if (slider) {
+            settingFromKeys_ = true;
             slider->SetValue(a);
+            settingFromKeys_ = false;
         }
     }
     aircraft->setThrottle(throttle);
@@ -110,7 +134,12 @@ void ThrottleController::onValueChange() {
             colorBar->color.a = engine::Lerp(0.35f, 0.75f, value);
         }
     }
-    TouchClaims::ClaimSlider();
+    // The finger moving the slider is busy: the cameras must not turn with it. A key moves it with no finger.
+    if (!settingFromKeys_ && areaOneEngine) {
+        if (const auto* area = areaOneEngine->GetComponent<engine::UiRect>()) {
+            TouchClaims::ClaimTouchesIn(*area);
+        }
+    }
 }
 
 engine::Routine ThrottleController::startTuto1() {

@@ -44,9 +44,15 @@ public:
     // The throttle of the digit keys held now, 0 to 1 ("1" to "9" tenths, "0" full; the last held in that
     // order wins); false when none is held.
     static bool HeldDigitThrottle(float& value);
+    // The throttle a game controller moves to this step (right stick, triggers), 0 to 1; false while it is
+    // left alone.
+    bool ControllerThrottle(float& value) const;
 
     void Start();
     void FixedUpdate();
+
+private:
+    bool settingFromKeys_ = false; // the keys or a controller move the slider: no finger is on it
 };
 
 } // namespace game

@@ -16,6 +16,11 @@ public:
     static constexpr const char* ORVO916 = "ORVO916"; // the house design
     static constexpr const char* BELL407 = "Bell407"; // light utility helicopter
     static constexpr const char* UFOA51 = "UFO";      // the flying saucer
+    // Nose-down attitude a full forward input asks for while the level assist is on, degrees (template): the
+    // aircraft's gentle cruise.
+    float cruisePitch = kDefaultCruisePitch;
+    static constexpr float kDefaultCruisePitch =
+        15; // cruise pitch of an aircraft without this component, degrees
 };
 
 } // namespace game

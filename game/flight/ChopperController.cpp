@@ -20,9 +20,9 @@ namespace {
 
 // Rotor spin at zero collective: the next float above 15 degrees per physics step.
 const float kIdleRotorSpin = std::nextafter(15.0f, 16.0f);
-// The collective moves by this much per frame and rests once within kCollectiveRest of its target.
-constexpr float kCollectiveStep = 0.01f;
-constexpr float kCollectiveRest = 0.011f;
+// The collective moves towards its target by this much per second of game time (0.01 a frame at 30 frames
+// per second, whatever the frame rate) and ends exactly on it.
+constexpr float kCollectivePerSecond = 0.3f;
 // Banks up to this many degrees add no yaw.
 constexpr float kBankDeadZone = 2.5f;
 // Pause between two stops of a pinned helicopter, s.
@@ -194,8 +194,11 @@ void ChopperController::SmokeInstantiating() {
 void ChopperController::Update() {
     maxRPM = isUFO ? 55.0f : 500.0f;
     PropellerRPMNext = motorInput * 25 * 0.4f + kIdleRotorSpin;
-    if (std::fabs(motorInput - motorInputNext) > kCollectiveRest) {
-        motorInput += motorInput < motorInputNext ? kCollectiveStep : -kCollectiveStep;
+    const float collectiveStep = kCollectivePerSecond * engine::Time::deltaTime();
+    if (std::fabs(motorInput - motorInputNext) <= collectiveStep) {
+        motorInput = motorInputNext;
+    } else {
+        motorInput += motorInput < motorInputNext ? collectiveStep : -collectiveStep;
     }
     float rotorStep = isUFO ? 0.01f : 0.3f;
     if (std::fabs(PropellerRPM - PropellerRPMNext) > rotorStep + rotorStep * 0.1f) {

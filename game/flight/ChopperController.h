@@ -27,7 +27,7 @@ class ChopperController : public engine::Behaviour {
 public:
     bool engineRunning =
         false;            // the engine has booted and gives lift; cleared when the helicopter is destroyed
-    float motorInput = 0; // collective as applied, 0 to 1; follows motorInputNext by 0.01 per frame
+    float motorInput = 0; // collective as applied, 0 to 1; follows motorInputNext at 0.3 per second
     float rollInput = 0;  // roll, degrees per physics step, clamped to [-1, 1]; positive raises the right
     float yawInput = 0;   // yaw, degrees per physics step, clamped to [-1, 1]; positive turns nose right
     float pitchInput = 0; // pitch, degrees per physics step, clamped to [-1, 1]; positive lowers the nose

@@ -1,5 +1,6 @@
 #include "game/flight/FlapsController.h"
 
+#include "engine/ui/UiRect.h"
 #include "game/common/TouchClaims.h"
 #include "game/common/WorldShared.h"
 
@@ -17,7 +18,11 @@ void FlapsController::Awake() {
 }
 
 void FlapsController::OnValueChange() {
-    TouchClaims::ClaimSlider();
+    if (slider) {
+        if (const auto* area = slider->gameObject().GetComponent<engine::UiRect>()) {
+            TouchClaims::ClaimTouchesIn(*area);
+        }
+    }
 }
 
 } // namespace game

@@ -14,7 +14,7 @@ public:
     static engine::Ref<FlapsController>& instance(); // the last one created
     engine::Ref<engine::UiSlider> slider;            // the flaps slider
 
-    // The slider's change notification: two touches are claimed by the on-screen controls.
+    // The slider's change notification: the fingers on the slider are claimed by the on-screen controls.
     void OnValueChange();
 
     void Awake();

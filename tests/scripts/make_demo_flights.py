@@ -3,10 +3,13 @@
 
 Bell47 mission 0, the plaza (Helipad01) to the hospital roof (Helipad03), 761 m, flown with the HUD controls
 alone: straight up the start pad's clear column to about 350 m (above the tallest tower the city builds, 330 m),
-a turn to the target's bearing, a cruise at 23 to 24 degrees nose down on collective 0.8, a brake by pitching
-nose up, and straight down the target's clear column. The flight is open loop: the times below were measured
-on the headless runner (dump "Helicopter" every second to re-measure them if the flight model, the aircraft or
-the mission changes). B is when the brake starts, D when the descent slows for the touch-down.
+a turn to the target's bearing, a cruise nose down, a stop over the target and straight down the target's clear
+column. On the desktop the level assist is on: the forward key held asks for the Bell47's cruise pitch (15
+degrees) and letting it go levels the helicopter, which coasts to a stop; in phone mode tilt steers directly,
+so the device is tipped forward for the cruise and back as far to level again. The flight is open loop: the times
+below were measured on the headless runner (dump "Helicopter" every second to re-measure them if the flight
+model, the aircraft or the mission changes). C is when the climb ends, F when the cruise starts, B when it
+ends (the helicopter then coasts to a stop over the target) and D when the descent starts.
 
   python3 tests/scripts/make_demo_flights.py
 """
@@ -67,37 +70,31 @@ def hold(at, length, where, comment=None):
 
 
 def desktop():
-    B, D = 68.13, 100.5
+    C, D = 40.5, 118
     out = start(False)
     out += key(4.2, "0", 0.1, "full collective once the engine has booted: straight up the pad's clear column")
-    out += key(6.0, "e", 3.38, "yaw right to the target's bearing, 170 degrees")
-    out += key(11.0, "e", 0.0667, "and the last half degree")
-    out += key(26.5, "5", 0.1, "hover collective: it coasts up to about 355 m, above every tower")
-    out += key(30.0, "w", 0.4667, "nose down 23 degrees")
-    out += key(30.0, "8", 0.1, "collective 0.8 holds the height at that pitch")
-    out += key(B, "s", 0.9333, "37 m before the target: nose up 23 degrees to brake")
-    out += key(B + 2.5, "w", 0.4667, "level")
-    out += key(B + 2.5, "5", 0.1, "hover")
-    out += key(B + 4, "3", 0.1, "down the target's clear column")
-    out += key(D, "4", 0.1, "slower for the touch-down")
-    return out + end(106, 112)
+    out += key(6.0, "e", 4.61, "yaw right to the target's bearing, 170.5 degrees")
+    out += key(C, "5", 0.1, "hover collective: it coasts up to about 350 m, above every tower")
+    out += key(C + 4, "w", 63.5, "the cruise: the level assist holds 15 degrees nose down while w is held")
+    out += key(C + 4, "6", 0.1, "collective 0.6 holds the height at that pitch")
+    out += key(C + 4 + 63.5, "5", 0.1, "let go over the target: level again, coasting to a stop")
+    out += key(D, "4", 0.1, "down the target's clear column")
+    return out + end(165, 172)
 
 
 def phone():
-    B, D = 66.61, 100
+    C, F, B, D = 40.5, 44.5, 111.9, 124
     out = start(True)
     out += throttle(4.2, 0.995, "a finger at the top of the throttle slider: full collective, straight up")
     out += hold(6.0, 6.74, PEDAL_RIGHT, "the right pedal held: yaw right to the target's bearing")
     out += hold(14.0, 0.4, PEDAL_LEFT, "a touch of left pedal: the bearing to the tenth of a degree")
-    out += throttle(26.5, 0.5, "hover collective: it coasts up to about 345 m, above every tower")
-    out += [line(30.0, "tipped forward: nose down 24 degrees", tilt=DOWN), line(31.2, tilt=NEUTRAL)]
-    out += throttle(30.0, 0.8, "collective 0.8 holds the height at that pitch")
-    out += [line(B, "57 m before the target: tipped back to brake", tilt=UP),
-            line(B + 2.4, "forward again to level", tilt=DOWN), line(B + 3.6, tilt=NEUTRAL)]
-    out += throttle(B + 3.75, 0.5, "hover")
-    out += throttle(B + 5, 0.3, "down the target's clear column")
-    out += throttle(D, 0.4, "slower for the touch-down")
-    return out + end(108, 115)
+    out += throttle(C, 0.5, "hover collective: it coasts up to about 350 m, above every tower")
+    out += [line(F, "tipped forward: nose down 15 degrees", tilt=DOWN), line(F + 0.7, tilt=NEUTRAL)]
+    out += throttle(F, 0.6, "collective 0.6 holds the height at that pitch")
+    out += [line(B, "tipped back to level", tilt=UP), line(B + 0.7, tilt=NEUTRAL)]
+    out += throttle(B, 0.5, "hover, coasting to a stop over the target")
+    out += throttle(D, 0.4, "down the target's clear column")
+    return out + end(176, 183)
 
 
 if __name__ == "__main__":

@@ -111,6 +111,29 @@ TEST(InputAxes, KeysAndAStickOnOneAxisTheOneFurtherOutWins) {
     EXPECT_FLOAT_EQ(in.GetAxisRaw("Roll"), 1.0f);
 }
 
+// A named axis serves as a button: a key or a controller button bound to it goes down and up once.
+TEST(InputAxes, AnAxisUsedAsAButtonReportsTheEdgesOfAnyOfItsKeys) {
+    World world;
+    InputState& in = world.input();
+    AxisBinding change;
+    change.name = "Change Camera";
+    change.positive = {"c", "joystick button 3"};
+    in.SetAxis(change);
+    in.QueueKey("joystick button 3", true);
+    in.Refresh(0.1f);
+    EXPECT_TRUE(in.GetButtonDown("Change Camera"));
+    EXPECT_FALSE(in.GetButtonUp("Change Camera"));
+    in.Refresh(0.1f);
+    EXPECT_FALSE(in.GetButtonDown("Change Camera")) << "one frame only";
+    in.QueueKey("joystick button 3", false);
+    in.Refresh(0.1f);
+    EXPECT_TRUE(in.GetButtonUp("Change Camera"));
+    in.QueueKey("x", true);
+    in.Refresh(0.1f);
+    EXPECT_FALSE(in.GetButtonDown("Change Camera")) << "a key of no binding";
+    EXPECT_FALSE(in.GetButtonDown("No Such Button"));
+}
+
 TEST(InputEdges, DownAndUpLastOneFrameAndTouchesMoveThroughTheirPhases) {
     World world;
     InputState& in = world.input();

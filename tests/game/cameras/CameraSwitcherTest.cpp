@@ -106,10 +106,14 @@ TEST_F(Switcher, WithoutAClearViewTheCockpitIsNumberOneAndNumbersStayConsecutive
     EXPECT_EQ(tower->cameraIndex, 2);
 }
 
+// Each view draws from its rig's own near plane (the templates: close for the cockpit and the airframe views,
+// 1 m for the distant ones).
 TEST_F(Switcher, TheCockpitViewDrawsCloserAndWithoutThePilotAndACrashSwitchesToTheChaseView) {
     auto* orbit = Add("OrbitCam");
-    Add("CockpitCam");
+    auto* cockpit = Add("CockpitCam");
     Add("TowerCam");
+    orbit->GetComponent<engine::Camera>()->nearClipPlane = 1;
+    cockpit->GetComponent<engine::Camera>()->nearClipPlane = 0.35f;
     Gather();
     EXPECT_EQ(camera->nearClipPlane, 1);
     EXPECT_EQ(camera->cullingMask, switcher->layerWithPilot);
@@ -162,6 +166,16 @@ INSTANTIATE_TEST_SUITE_P(Distances, SwitcherShadow,
                              return "RigAt" + gametest::Number(p.distance) + "mShadowTo" +
                                     gametest::Number(p.shadow) + "m";
                          });
+
+// A game controller changes the view with its Y button (button 3), on release like the key "c".
+TEST_F(Switcher, AControllersYButtonChangesTheViewToo) {
+    Add("OrbitCam");
+    Add("CockpitCam");
+    Gather();
+    ASSERT_EQ(ActiveRig(), "OrbitCam");
+    PressC("joystick button 3");
+    EXPECT_EQ(ActiveRig(), "CockpitCam");
+}
 
 TEST_F(Switcher, AFixedRigKeepsItsOrientationWhileActiveAndGetsItBackWhenLeft) {
     auto* engineRig = AddRig<game::FixedEngineCamera>("Engine");

@@ -2,8 +2,10 @@
 // A helicopter with camera rigs of chosen kinds, and the gameplay camera with its switcher, in a world of
 // their own, run at 30 frames per second on a 1280 x 720 screen.
 
+#include "engine/core/Application.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/data/InputAxes.h"
 #include "engine/render/Camera.h"
 #include "game/cameras/CameraFly.h"
 #include "game/cameras/ChangeCameraController.h"
@@ -24,6 +26,8 @@ class CameraScene : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Screen::SetSize(1280, 720);
+        engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
+        engine::LoadInputAxes(world);
         heli = world.CreateObject("Heli");
         aircraft = heli->AddComponent<game::Aircraft>();
         engine::Object* cog = world.CreateObject("CenterOfGravity", &heli->transform());
@@ -55,11 +59,11 @@ protected:
     // Lets everything start and the switcher gather and number the rigs (0.1 s after it starts).
     void Gather() { Frames(6); }
 
-    // Presses and releases "c"; the release is seen in the second frame.
-    void PressC() {
-        world.input().QueueKey("c", true);
+    // Presses and releases a key or button ("c" unless told); the release is seen in the second frame.
+    void PressC(const std::string& key = "c") {
+        world.input().QueueKey(key, true);
         world.Frame(kFrame);
-        world.input().QueueKey("c", false);
+        world.input().QueueKey(key, false);
         world.Frame(kFrame);
     }
 

@@ -141,4 +141,16 @@ TEST_F(CentreView, WithTheChaseViewActiveTheButtonCentresOnlyTheOrbitRig) {
     EXPECT_FALSE(cockpit->canCenterView);
 }
 
+// The keyboard's "v" and a controller's X button (button 2) centre the view like the HUD's button.
+TEST_F(CentreView, TheKeyVAndAControllersXButtonCentreTheView) {
+    auto* cockpit = AddRig<game::CockpitCam>("CockpitCam");
+    world.CreateObject("CenterView")->AddComponent<game::CenterViewController>();
+    Gather();
+    for (const char* key : {"v", "joystick button 2"}) {
+        cockpit->transform().SetLocalEulerAngles({30, 100, 0});
+        PressC(key);
+        EXPECT_TRUE(cockpit->canCenterView) << key << ": centring, which takes about a second";
+    }
+}
+
 } // namespace

@@ -39,19 +39,36 @@ TEST_F(Orbit, ActivationPutsTheCameraTenBehindAndTwoUpLookingThreeBelowTheCentre
     EXPECT_NEAR(Vec3::Dot(camera->transform().forward(), (aim - camPos).Normalized()), 1, 1e-5f);
 }
 
-TEST_F(Orbit, AHeldDragOfOneHundredPixelsRightTurnsAtOneHundredDegreesASecondUntilTheFingerRests) {
+// The drag is measured in pixels of a 480-pixel-wide screen: a drag over the same share of any screen turns
+// the view as fast.
+TEST_F(Orbit, AHeldDragOfAFifthOfTheScreenRightTurnsAtOneHundredDegreesASecondUntilTheFingerRests) {
+    for (auto [w, h] : {std::pair{480, 320}, std::pair{1920, 1080}}) {
+        engine::Screen::SetSize(w, h);
+        const float pixels = 100.0f * static_cast<float>(w) / 480;
+        MouseTo(0.2f * static_cast<float>(w), 100);
+        Button(true);
+        Frames(1);
+        float start = orbit->CameraAngleX;
+        MouseTo(0.2f * static_cast<float>(w) + pixels, 100);
+        Frames(15);
+        EXPECT_NEAR(orbit->CameraAngleX - start, 100 * 15 * kFrame, 1e-2f) << "on " << w << " x " << h;
+        Button(false);
+        Frames(2);
+    }
+    engine::Screen::SetSize(1280, 720);
     MouseTo(400, 300);
     Button(true);
     Frames(1);
     float start = orbit->CameraAngleX;
-    MouseTo(500, 300);
+    MouseTo(400 + 100 * 1280 / 480.0f, 300);
     Frames(15);
-    EXPECT_NEAR(orbit->CameraAngleX - start, 100 * 15 * kFrame, 1e-3f) << "100 px x frame time, every frame";
+    EXPECT_NEAR(orbit->CameraAngleX - start, 100 * 15 * kFrame, 1e-2f);
     Frames(60);
     float rested = orbit->CameraAngleX;
     Frames(5);
     EXPECT_EQ(orbit->CameraAngleX, rested) << "the trailing point has caught up with the still finger";
     EXPECT_LT(rested - start, 100 * 60 * kFrame);
+    Button(false);
 }
 
 TEST_F(Orbit, NoTurnWhileAFingerIsOnAVirtualJoystick) {

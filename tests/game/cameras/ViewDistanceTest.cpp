@@ -57,6 +57,22 @@ TEST_F(ViewDistance, FogAndEveryFarPlaneAreSetAtOnceAndAgainWithin5s) {
     EXPECT_EQ(engine::RenderSettings::fogEndDistance, 2000);
 }
 
+// The fog is drawn: switched on (it is off until something switches it), in the sky's colour so that the city
+// fades into it, and switched on again if something switched it off.
+TEST_F(ViewDistance, TheKeeperSwitchesTheFogOnInTheSkysColour) {
+    engine::Camera* main = NewCamera("Main");
+    main->gameObject().SetTag("MainCamera");
+    main->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+    ASSERT_FALSE(engine::RenderSettings::fog);
+    world.CreateObject("ViewDistance")->AddComponent<game::CameraFarController>();
+    world.Frame(kFrame);
+    EXPECT_TRUE(engine::RenderSettings::fog);
+    EXPECT_EQ(engine::RenderSettings::fogColor, main->backgroundColor);
+    engine::RenderSettings::fog = false;
+    Run(5.1f);
+    EXPECT_TRUE(engine::RenderSettings::fog);
+}
+
 TEST_F(ViewDistance, TheKeeperOutlivesTheSceneItStartedIn) {
     engine::Scene& first = world.CreateScene("First");
     world.SetActiveScene(first);

@@ -16,7 +16,7 @@ namespace {
 
 void Change() {
     game::ChopperController::isLanded() = false;
-    game::TouchClaims::Claim();
+    game::TouchClaims::Claim(3);
     game::JoystickManche::usingAccelerometer() = false;
     game::CalibrationManager::calibrationValue() = 0.4f;
     game::OrvoTouchManager::state() = game::OrvoTouchManager::STATE_MOVING;

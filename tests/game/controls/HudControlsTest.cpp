@@ -136,12 +136,10 @@ TEST_F(HudControls, EveryControlIsWiredAndNothingIsLogged) {
     EXPECT_EQ(pad->joypadArea.Get(), pad->areaOneEngine.Get()) << "the gauge is in place";
 }
 
-// Laid out for 480 x 320, the controls keep clear of each other and of the screen's edges on the common
-// shapes of screen.
-TEST_F(HudControls, NoTwoControlsOverlapAndAllAreOnTheScreen) {
-    for (auto [w, h] :
-         {std::pair{480, 320}, std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2048, 1536}}) {
-        Fly(w, h, false);
+class HudControlsLayout : public HudControls {
+protected:
+    // The touch areas keep clear of each other and of the screen's edges.
+    void ExpectApartAndOnTheScreen(int w, int h) const {
         auto areas = TouchAreas();
         EXPECT_GE(areas.size(), 7u) << "slider, two pedals, stick, gauge, camera button, map toggle at least";
         for (size_t i = 0; i < areas.size(); ++i) {
@@ -149,16 +147,77 @@ TEST_F(HudControls, NoTwoControlsOverlapAndAllAreOnTheScreen) {
             EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= w && a.y + a.height <= h)
                 << areas[i].first << " leaves the " << w << " x " << h << " screen";
             for (size_t j = i + 1; j < areas.size(); ++j) {
-                const Rect& b = areas[j].second;
-                bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
-                             b.y + b.height <= a.y;
-                EXPECT_TRUE(apart) << areas[i].first << " overlaps " << areas[j].first << " on " << w << " x "
-                                   << h;
+                EXPECT_TRUE(Apart(a, areas[j].second))
+                    << areas[i].first << " overlaps " << areas[j].first << " on " << w << " x " << h;
             }
         }
+    }
+    static bool Apart(const Rect& a, const Rect& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    }
+    void Land() {
         world.DestroyImmediate(world.Find("HUD(Clone)"));
         world.DestroyImmediate(&aircraft->gameObject());
     }
+};
+
+// Laid out for 480 x 320, the controls keep clear of each other and of the screen's edges on the common
+// shapes of screen.
+TEST_F(HudControlsLayout, NoTwoControlsOverlapAndAllAreOnTheScreen) {
+    for (auto [w, h] :
+         {std::pair{480, 320}, std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2048, 1536}}) {
+        Fly(w, h, false);
+        ExpectApartAndOnTheScreen(w, h);
+        Land();
+    }
+}
+
+// The gauges and the camera buttons keep clear of each other, and the map toggle's doubled area (the map at
+// its large size) leaves the camera buttons free.
+TEST_F(HudControlsLayout, TheGaugesTheCameraButtonsAndTheLargeMapToggleKeepClear) {
+    const char* const gauges[] = {"Altimeter", "AirSpeed", "VerticalSpeed", "Heading", "Gauges3D"};
+    const char* const buttons[] = {"ButtonChangeCamera", "ButtonCenterView"};
+    for (auto [w, h] : {std::pair{480, 320}, std::pair{1280, 720}, std::pair{1920, 1080},
+                        std::pair{2048, 1536}, std::pair{1024, 768}}) {
+        Fly(w, h, false);
+        auto* toggle = world.FindObjectOfType<game::FullScreenController>();
+        ASSERT_NE(toggle, nullptr);
+        toggle->clicked();
+        const Rect large = toggle->joypadFireButton->GetScreenRect();
+        for (const char* b : buttons) {
+            const Rect button = Widget((std::string("HUD(Clone)/CameraButtons/") + b).c_str());
+            EXPECT_TRUE(Apart(button, large)) << b << " under the large map's toggle on " << w << " x " << h;
+            for (const char* g : gauges) {
+                const Rect gauge = Widget((std::string("HUD(Clone)/Instruments/") + g).c_str());
+                EXPECT_TRUE(Apart(button, gauge))
+                    << b << " over " << g << " on " << w << " x " << h << ": " << button.x << "," << button.y
+                    << " " << button.width << "x" << button.height << " / " << gauge.x << "," << gauge.y
+                    << " " << gauge.width << "x" << gauge.height;
+            }
+        }
+        toggle->clicked();
+        Land();
+    }
+}
+
+// A window resized or made full screen: the pads follow the new size as if the HUD had been made on it.
+TEST_F(HudControlsLayout, AfterAResizeThePadsLieWhereTheyWouldOnTheNewScreen) {
+    Fly(1920, 1080, false);
+    const auto fresh = TouchAreas();
+    Land();
+    Fly(1280, 720, false);
+    engine::Screen::SetSize(1920, 1080);
+    Run(2 * kFrame);
+    const auto resized = TouchAreas();
+    ASSERT_EQ(resized.size(), fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_EQ(resized[i].first, fresh[i].first);
+        EXPECT_NEAR(resized[i].second.x, fresh[i].second.x, 0.5f) << fresh[i].first;
+        EXPECT_NEAR(resized[i].second.y, fresh[i].second.y, 0.5f) << fresh[i].first;
+        EXPECT_NEAR(resized[i].second.width, fresh[i].second.width, 0.5f) << fresh[i].first;
+        EXPECT_NEAR(resized[i].second.height, fresh[i].second.height, 0.5f) << fresh[i].first;
+    }
+    ExpectApartAndOnTheScreen(1920, 1080);
 }
 
 TEST_F(HudControls, OnAPhoneAFingerDragsTheThrottleAndHoldsAPedal) {
@@ -172,7 +231,7 @@ TEST_F(HudControls, OnAPhoneAFingerDragsTheThrottleAndHoldsAPedal) {
     EXPECT_NEAR(throttle->input0To1, 0.7f, 0.02f);
     EXPECT_NEAR(chopper->motorInputNext, 0.7f, 0.02f);
     EXPECT_TRUE(throttle->touchThtottle);
-    EXPECT_EQ(game::JoystickController::hitCount(), 2);
+    EXPECT_EQ(game::JoystickController::hitCount(), 1) << "the one finger on the slider";
     EXPECT_FALSE(stick->joypadArea->HitTest(Centre(slider)));
 
     Rect pedal = Widget("HUD(Clone)/ControlWidgets/PedalRight");

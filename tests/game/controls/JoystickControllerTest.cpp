@@ -102,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, Travel,
                              return "Screen" + gametest::Number(p.w) + "x" + gametest::Number(p.h);
                          });
 
-TEST_F(Pads, ATouchOutsideEveryPadChangesNothingButItsReleaseClearsHitCount) {
+// Claims are counted by finger: a finger that lands on no control claims nothing, and its release leaves the
+// claimed fingers claimed.
+TEST_F(Pads, ATouchOutsideEveryPadChangesNothingAndItsReleaseLeavesTheClaims) {
     CountingPad* pad = MakePad<CountingPad>(480, 320, true);
     pad->onStartTouch(Centre(*pad->joypadArea), 0);
     pad->onStartTouch(Centre(*pad->joypadFireButton), 1);
@@ -116,7 +118,7 @@ TEST_F(Pads, ATouchOutsideEveryPadChangesNothingButItsReleaseClearsHitCount) {
     EXPECT_EQ(pad->clicks, 1);
     EXPECT_EQ(Knob(*pad), Vec3::Zero());
     pad->onReleaseTouch({310, 30}, 2);
-    EXPECT_EQ(JoystickController::hitCount(), 0) << "any release clears the count";
+    EXPECT_EQ(JoystickController::hitCount(), 2) << "the two fingers on the pad are still down";
     EXPECT_EQ(pad->joypadTouchID, 0) << "the pad keeps its own touch";
     EXPECT_NE(pad->startTouch, Vec2{});
     EXPECT_EQ(pad->fireButtonTouchID, 1);
@@ -141,7 +143,7 @@ TEST_F(Pads, ASecondFingerTakesThePadOverAndFreezesTheKnobUntilItLifts) {
     EXPECT_EQ(pad->getInputTouchNormalized(), value);
 
     pad->onReleaseTouch(c + Vec2{30, 30}, 0);
-    EXPECT_EQ(JoystickController::hitCount(), 0);
+    EXPECT_EQ(JoystickController::hitCount(), 1) << "the second finger is still down";
     EXPECT_EQ(pad->joypadTouchID, 1);
     Frames(5);
     EXPECT_EQ(Knob(*pad), held) << "lifting the first finger changes nothing else";
@@ -234,11 +236,13 @@ TEST_F(Pads, OnAPhoneThePollerFeedsEveryTouchAndAnEmptyScreenRecentres) {
     EXPECT_NEAR(Knob(*pad).x, 0.04f, 1e-6f);
     in.QueueTouch(8, {300, 300}, engine::TouchPhase::Ended);
     Frames(1);
-    EXPECT_EQ(JoystickController::hitCount(), 0);
+    EXPECT_EQ(JoystickController::hitCount(), 1)
+        << "lifting the other finger leaves the steering thumb claimed";
     EXPECT_EQ(pad->joypadTouchID, 7);
     in.QueueTouch(7, c + Vec2{20, 0}, engine::TouchPhase::Canceled);
     Frames(4);
     EXPECT_EQ(pad->joypadTouchID, -2);
+    EXPECT_EQ(JoystickController::hitCount(), 0);
     EXPECT_EQ(Knob(*pad), Vec3::Zero());
 
     pad->setPositionZeroAUm(1, 1);

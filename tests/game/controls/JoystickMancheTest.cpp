@@ -6,16 +6,20 @@
 #include "PadFixture.h"
 #include "engine/core/Input.h"
 #include "engine/data/InputAxes.h"
+#include "engine/data/Settings.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UiLabel.h"
 #include "game/controls/CalibrationManager.h"
+#include "game/controls/LevelAssist.h"
 #include "game/controls/RudderLeft.h"
 #include "game/controls/RudderRight.h"
 #include "game/flight/Aircraft.h"
+#include "game/flight/AircraftInfo.h"
 #include "game/flight/ChopperController.h"
 #include "game/support/ParamNames.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +29,7 @@ using engine::Vec3;
 using game::Aircraft;
 using game::CalibrationManager;
 using game::JoystickManche;
+using game::LevelAssist;
 
 class Stick : public PadFixture {
 protected:
@@ -34,6 +39,16 @@ protected:
         ASSERT_GT(engine::LoadInputAxes(world), 0);
         aircraft = world.CreateObject("Helicopter")->AddComponent<Aircraft>();
     }
+    void TearDown() override {
+        for (auto scheme :
+             {LevelAssist::Scheme::desktop, LevelAssist::Scheme::tilt, LevelAssist::Scheme::pad}) {
+            engine::Settings::DeleteKey(LevelAssist::Key(scheme));
+        }
+        PadFixture::TearDown();
+    }
+
+    // The desktop's keys as direct turn rates, the level assist switched off.
+    void RateControl() { LevelAssist::Set(LevelAssist::Scheme::desktop, false); }
 
     // The stick on a 480 x 320 screen, with its first physics step (the adapter lookup) done.
     JoystickManche* MakeStick(bool phone) {
@@ -146,6 +161,18 @@ INSTANTIATE_TEST_SUITE_P(Stick, TiltSource,
                                     gametest::Number(p.y);
                          });
 
+// Held still at the pose it was calibrated at, the device steers nothing, however upright it is held.
+TEST_F(Stick, TheCalibratedPoseReadsNoPitchAtAnyAngle) {
+    world.CreateObject("Calibration")->AddComponent<CalibrationManager>();
+    MakeStick(true);
+    for (float y : {-0.5f, -0.8f, -0.9f, -1.0f}) {
+        Hold({0, y, -std::sqrt(1 - y * y)});
+        CalibrationManager::Calibrate();
+        Frames(20);
+        EXPECT_NEAR(Sent().y, 0, 1e-4f) << "held at y " << y << " g";
+    }
+}
+
 TEST_F(Stick, TiltingRightIsANegativeRollAndAStrongTiltIsCutToLengthOne) {
     JoystickManche* stick = MakeStick(true);
     Hold({0.3f, 0, -0.9f});
@@ -181,6 +208,7 @@ TEST_F(Stick, APedalHeldTwoHundredFramesGivesFullYawAndItsReleaseNone) {
 }
 
 TEST_F(Stick, OnTheDesktopTheKeysOverrideTheMouseOnThePadAndMoveTheKnob) {
+    RateControl();
     JoystickManche* stick = MakeStick(false);
     engine::InputState& in = world.input();
     engine::Rect area = stick->joypadArea->GetScreenRect();
@@ -195,15 +223,15 @@ TEST_F(Stick, OnTheDesktopTheKeysOverrideTheMouseOnThePadAndMoveTheKnob) {
 
     in.QueueKey("right", true);
     in.QueueKey("s", true);
-    Frames(20); // the keys' axes reach 1 after 1/3 s
-    EXPECT_EQ(Sent(), Vec3(-1, -1, 0)) << "right is a negative roll (right bank); s is nose up";
+    Frames(51); // the keys' axes reach 1 after a second
+    EXPECT_EQ(Sent(), Vec3(-0.4f, -0.4f, 0)) << "right is a negative roll (right bank); s is nose up";
     Vec3 knob = stick->joypadDirectional->transform().localPosition();
     EXPECT_NEAR(knob.x, 0.06f, 1e-6f) << "the knob shows the keys: right";
     EXPECT_NEAR(knob.y, -0.06f, 1e-6f) << "and down";
 
     in.QueueKey("e", true);
-    Frames(20);
-    EXPECT_EQ(Sent().z, 1) << "e yaws right";
+    Frames(51);
+    EXPECT_FLOAT_EQ(Sent().z, 0.8f) << "e yaws right";
     in.QueueKey("right", false);
     in.QueueKey("s", false);
     in.QueueKey("e", false);
@@ -213,17 +241,34 @@ TEST_F(Stick, OnTheDesktopTheKeysOverrideTheMouseOnThePadAndMoveTheKnob) {
     EXPECT_EQ(stick->joypadDirectional->transform().localPosition(), Vec3::Zero());
 }
 
+// A tap turns a little, a held key more and more: the rate grows over the first second of holding, up to 20
+// degrees a second in roll and pitch and 40 in yaw.
+TEST_F(Stick, AHeldKeyTurnsSlowlyAtFirstAndFasterTheLongerItIsHeld) {
+    RateControl();
+    MakeStick(false);
+    world.input().QueueKey("w", true);
+    Frames(6);
+    const float tap = Sent().y;
+    EXPECT_GT(tap, 0);
+    EXPECT_LT(tap, 0.06f) << "a tenth of a second";
+    Frames(45);
+    EXPECT_FLOAT_EQ(Sent().y, 0.4f) << "held for a second";
+    Frames(50);
+    EXPECT_FLOAT_EQ(Sent().y, 0.4f) << "and no faster";
+}
+
 TEST_F(Stick, OnTheDesktopAGamepadStickFeedsTheSameAxesPastItsDeadZone) {
+    RateControl();
     MakeStick(false);
     engine::InputState& in = world.input();
     in.SetAnalog("gamepad leftx", 0.1f);
     in.SetAnalog("gamepad lefty", -0.5f);
     in.SetAnalog("gamepad rightx", 0.75f);
     Frames(1);
-    EXPECT_EQ(Sent(), Vec3(0, -0.5f, 0.75f)) << "0.1 is inside the 0.15 dead zone";
+    EXPECT_EQ(Sent(), Vec3(0, -0.5f * 0.4f, 0.75f * 0.8f)) << "0.1 is inside the 0.15 dead zone";
     in.SetAnalog("gamepad leftx", 0.4f);
     Frames(1);
-    EXPECT_FLOAT_EQ(Sent().x, -0.4f);
+    EXPECT_FLOAT_EQ(Sent().x, -0.4f * 0.4f);
 }
 
 TEST_F(Stick, OnTheDesktopThePedalsYawWhileNoYawKeyIsHeld) {
@@ -232,8 +277,8 @@ TEST_F(Stick, OnTheDesktopThePedalsYawWhileNoYawKeyIsHeld) {
     Frames(1);
     EXPECT_FLOAT_EQ(Sent().z, 0.3f);
     world.input().QueueKey("q", true);
-    Frames(20);
-    EXPECT_EQ(Sent().z, -1);
+    Frames(51);
+    EXPECT_FLOAT_EQ(Sent().z, -0.8f);
 }
 
 TEST_F(Stick, TheDebugLabelShowsTheThreeInputs) {
@@ -262,6 +307,97 @@ TEST_F(Stick, TheKnobToTheRightBanksTheHelicopterRight) {
     stick->setPositionZeroAUm(1, 0.5f);
     Frames(20);
     EXPECT_LT(heli.transform().right().y, -0.1f) << "the right side goes down";
+}
+
+// The level assist on a real flight model in the air, keyboard on the desktop (where it is on by default).
+class LevelAssistFlight : public Stick {
+protected:
+    void SetUp() override {
+        Stick::SetUp();
+        game::ChopperController::isLanded() = false;
+        heli = &aircraft->gameObject();
+        heli->SetActive(false);
+        auto* body = heli->AddComponent<engine::Rigidbody>();
+        body->useGravity = false;
+        heli->AddComponent<engine::BoxCollider>();
+        chopper = heli->AddComponent<game::ChopperController>();
+        heli->SetActive(true);
+        MakeStick(false);
+        chopper->engineRunning = true;
+        Frames(10); // the adapter finds the flight model
+    }
+
+    static float Signed(float a) { return a < 180 ? a : a - 360; }
+    float Pitch() const { return Signed(heli->transform().localEulerAngles().x); }
+    float Bank() const { return Signed(heli->transform().localEulerAngles().z); }
+    float Heading() const { return heli->transform().localEulerAngles().y; }
+
+    // Holds a key for a while, then lets it go.
+    void Hold(const char* key, float seconds) {
+        world.input().QueueKey(key, true);
+        Frames(static_cast<int>(std::lround(seconds / controls_test::kFrame)));
+        world.input().QueueKey(key, false);
+    }
+
+    engine::Object* heli = nullptr;
+    game::ChopperController* chopper = nullptr;
+};
+
+TEST_F(LevelAssistFlight, ItIsOnForTheKeyboardMouseAndGamepadAndOffForTiltAndTheOnScreenStick) {
+    EXPECT_TRUE(LevelAssist::IsOn(LevelAssist::Scheme::desktop));
+    EXPECT_FALSE(LevelAssist::IsOn(LevelAssist::Scheme::tilt));
+    EXPECT_FALSE(LevelAssist::IsOn(LevelAssist::Scheme::pad));
+    LevelAssist::Set(LevelAssist::Scheme::pad, true);
+    LevelAssist::Set(LevelAssist::Scheme::desktop, false);
+    EXPECT_EQ(engine::Settings::GetInt("LEVEL_ASSIST_PAD"), 1) << "a stored setting";
+    EXPECT_FALSE(LevelAssist::IsOn(LevelAssist::Scheme::desktop));
+}
+
+TEST_F(LevelAssistFlight, WithNoInputAnyAttitudeComesBackToLevel) {
+    heli->transform().SetLocalEulerAngles({20, 30, 15});
+    Frames(150); // 3 s
+    EXPECT_LT(std::abs(Pitch()), 1);
+    EXPECT_LT(std::abs(Bank()), 1);
+}
+
+// A held forward key leans the nose down to the cruise pitch and holds it there, for a steady forward speed;
+// letting go comes back to level.
+TEST_F(LevelAssistFlight, AHeldForwardKeyHoldsTheCruisePitchAndItsReleaseLevels) {
+    world.input().QueueKey("w", true);
+    Frames(200);
+    EXPECT_NEAR(Pitch(), game::AircraftInfo::kDefaultCruisePitch, 0.5f);
+    Frames(200);
+    EXPECT_NEAR(Pitch(), game::AircraftInfo::kDefaultCruisePitch, 0.5f) << "no further";
+    world.input().QueueKey("w", false);
+    Frames(150);
+    EXPECT_LT(std::abs(Pitch()), 1);
+}
+
+// Rudder alone turns as far from a slightly nose-down attitude as from level (the pitch is held), and a short
+// roll tap does not turn into a dive.
+TEST_F(LevelAssistFlight, RudderAloneAndARollTapKeepTheNoseLevel) {
+    const float start = Heading();
+    Hold("e", 3);
+    Frames(50);
+    const float level = std::fmod(Heading() - start + 360, 360);
+    EXPECT_GT(level, 60);
+
+    heli->transform().SetLocalEulerAngles({5, 0, 0});
+    Hold("e", 3);
+    Frames(50);
+    const float noseDown = std::fmod(Heading() + 360, 360);
+    EXPECT_NEAR(noseDown, level, 0.1f * level);
+    EXPECT_LT(std::abs(Pitch()), 1);
+
+    heli->transform().SetLocalEulerAngles({0, 0, 0});
+    Hold("d", 0.3f);
+    float deepest = 0;
+    for (int i = 0; i < 150; ++i) {
+        Frames(1);
+        deepest = std::max(deepest, std::abs(Pitch()));
+    }
+    EXPECT_LT(deepest, 2) << "degrees of pitch after a roll tap";
+    EXPECT_LT(std::abs(Bank()), 1);
 }
 
 } // namespace

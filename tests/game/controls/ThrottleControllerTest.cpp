@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/data/InputAxes.h"
 #include "engine/data/Settings.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRoot.h"
@@ -81,13 +82,14 @@ protected:
     engine::World world;
 };
 
-TEST_F(Throttle, ASliderChangeClaimsTheTouchEvenBeforeTheHelicopterExists) {
+// Only a finger on the slider is claimed for the controls; a change with none (code, a key) claims nothing.
+TEST_F(Throttle, ASliderChangeWithNoFingerOnItClaimsNoTouch) {
     ThrottleController* throttle = MakeHud();
     Run(0.2f);
     EXPECT_FALSE(throttle->slider);
     throttle->areaOneEngine->GetComponent<engine::UiSlider>()->SetValue(0.7f);
-    EXPECT_EQ(game::JoystickController::hitCount(), 2);
-    EXPECT_FALSE(throttle->touchThtottle) << "no slider taken yet: only the count";
+    EXPECT_EQ(game::JoystickController::hitCount(), 0);
+    EXPECT_FALSE(throttle->touchThtottle) << "no slider taken yet";
     EXPECT_EQ(throttle->input0To1, 0);
 }
 
@@ -100,7 +102,6 @@ TEST_F(Throttle, TheSliderSetsTheCollectiveAndTintsItsBar) {
     EXPECT_TRUE(throttle->touchThtottle);
     EXPECT_FALSE(throttle->SliderPhanton->activeSelf()) << "the ghost marker goes with the first touch";
     EXPECT_FLOAT_EQ(throttle->colorBar->color.a, 0.55f);
-    EXPECT_EQ(game::JoystickController::hitCount(), 2);
     Run(kFrame);
     EXPECT_EQ(throttle->throttle, 0.5f);
     EXPECT_EQ(chopper->motorInputNext, 0.5f);
@@ -122,6 +123,8 @@ TEST_P(DigitKeys, OnTheDesktopADigitSetsTheThrottleAndMovesTheSlider) {
     EXPECT_FLOAT_EQ(throttle->throttle, GetParam().throttle);
     EXPECT_FLOAT_EQ(throttle->slider->value(), GetParam().throttle);
     EXPECT_FLOAT_EQ(chopper->motorInputNext, GetParam().throttle);
+    EXPECT_EQ(game::JoystickController::hitCount(), 0)
+        << "a key is no finger: the next mouse drag still turns views";
 }
 
 INSTANTIATE_TEST_SUITE_P(Throttle, DigitKeys,
@@ -132,6 +135,34 @@ INSTANTIATE_TEST_SUITE_P(Throttle, DigitKeys,
                              return "Key" + gametest::Word(p.key) + "SetsThrottle" +
                                     gametest::Number(p.throttle);
                          });
+
+// A game controller: the right trigger raises the collective, the left lowers it, and the right stick does
+// both, at 0.5 a second at full deflection; the slider follows.
+TEST_F(Throttle, AGameControllersTriggersAndRightStickMoveTheCollective) {
+    engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
+    ASSERT_GT(engine::LoadInputAxes(world), 0);
+    ThrottleController* throttle = MakeHud();
+    game::ChopperController* chopper = MakeHelicopter();
+    Run(0.2f);
+    engine::InputState& in = world.input();
+    in.SetAnalog("gamepad righttrigger", 1);
+    Run(1);
+    EXPECT_NEAR(throttle->throttle, 0.5f, 0.011f);
+    EXPECT_NEAR(throttle->slider->value(), throttle->throttle, 1e-6f);
+    EXPECT_NEAR(chopper->motorInputNext, 0.5f, 0.011f);
+    in.SetAnalog("gamepad righttrigger", 0);
+    in.SetAnalog("gamepad lefttrigger", 0.5f);
+    Run(0.4f);
+    EXPECT_NEAR(throttle->throttle, 0.4f, 0.011f);
+    in.SetAnalog("gamepad lefttrigger", 0);
+    in.SetAnalog("gamepad righty", 1);
+    Run(2);
+    EXPECT_EQ(throttle->throttle, 1) << "no further than full";
+    in.SetAnalog("gamepad righty", 0);
+    Run(1);
+    EXPECT_EQ(throttle->throttle, 1) << "and it stays where it was left";
+    EXPECT_EQ(game::JoystickController::hitCount(), 0);
+}
 
 TEST_F(Throttle, OnAPhoneTheDigitKeysDoNothing) {
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);

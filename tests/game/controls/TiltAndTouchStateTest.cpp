@@ -55,7 +55,9 @@ struct CalibrationCase {
 
 class Calibration : public Tilt, public ::testing::WithParamInterface<CalibrationCase> {};
 
-TEST_P(Calibration, StoresTheSmoothedTiltAndScalesOneBeyond075By075) {
+// The held pose is the neutral at any angle (a neutral beyond 0.75 used to be scaled by 0.75, so that a
+// device held still there read a constant pitch).
+TEST_P(Calibration, StoresTheSmoothedTiltAsItIs) {
     Hold(GetParam().y);
     CalibrationManager::Calibrate();
     EXPECT_NEAR(CalibrationManager::calibrationValue(), GetParam().neutral, 1e-5f);
@@ -63,8 +65,9 @@ TEST_P(Calibration, StoresTheSmoothedTiltAndScalesOneBeyond075By075) {
 
 INSTANTIATE_TEST_SUITE_P(Tilt, Calibration,
                          ::testing::Values(CalibrationCase{0, 0}, CalibrationCase{0.3f, 0.3f},
-                                           CalibrationCase{0.75f, 0.75f}, CalibrationCase{0.8f, 0.6f},
-                                           CalibrationCase{0.9f, 0.675f}, CalibrationCase{-0.9f, -0.675f}),
+                                           CalibrationCase{0.75f, 0.75f}, CalibrationCase{0.8f, 0.8f},
+                                           CalibrationCase{0.9f, 0.9f}, CalibrationCase{-0.9f, -0.9f},
+                                           CalibrationCase{-1, -1}),
                          [](const ::testing::TestParamInfo<CalibrationCase>& info) {
                              const auto& p = info.param;
                              return "HeldAtY" + gametest::Number(p.y) + "StoresNeutral" +

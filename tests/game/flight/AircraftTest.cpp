@@ -106,12 +106,12 @@ TEST_F(AircraftAdapter, TheRotorScalerGrowsWithRotorSpeedInSmallJumps) {
     EXPECT_NEAR(disc->transform().localScale().x, 12, 1e-4f);
 }
 
-TEST(FlapsSlider, MovingItClaimsTheFingerForTheControls) {
+TEST(FlapsSlider, AChangeWithNoFingerOnItClaimsNoTouch) {
     engine::World world;
     auto* flaps = world.CreateObject("Flaps")->AddComponent<game::FlapsController>();
     EXPECT_EQ(game::FlapsController::instance().Get(), flaps);
     flaps->OnValueChange();
-    EXPECT_EQ(game::JoystickController::hitCount(), 2);
+    EXPECT_EQ(game::JoystickController::hitCount(), 0);
 }
 
 } // namespace

@@ -140,21 +140,31 @@ TEST_F(ChopperTest, LiftActsAlongTheHelicoptersOwnUpAxis) {
     EXPECT_NEAR(f.y, 50000 * std::cos(30 * engine::kDeg2Rad) - heli->fallG, 5);
 }
 
-// The collective moves 0.01 per frame and rests as soon as it is within 0.011 of the target.
-TEST_F(ChopperTest, CollectiveRampRestsJustShortOfItsTarget) {
-    heli->motorInputNext = 1;
-    Frames(99);
-    EXPECT_LT(heli->motorInput, 1);
-    EXPECT_NEAR(heli->motorInput, 0.99f, 1e-4f);
-    Frames(20);
-    EXPECT_NEAR(heli->motorInput, 0.99f, 1e-4f);
+// The collective moves 0.3 per second of game time, whatever the frame rate, and ends exactly on its target:
+// one digit key gives one collective.
+TEST_F(ChopperTest, CollectiveRampsPerSecondAndEndsExactlyOnItsTarget) {
+    heli->motorInputNext = 0.5f;
+    Frames(50); // 1 s at 50 frames per second
+    EXPECT_NEAR(heli->motorInput, 0.3f, 1e-4f);
+    Frames(40);
+    EXPECT_EQ(heli->motorInput, 0.5f);
+
+    for (float frame : {1 / 30.0f, 1 / 120.0f}) {
+        heli->motorInput = 0;
+        heli->motorInputNext = 1;
+        const int frames = static_cast<int>(std::lround(1 / frame));
+        for (int i = 0; i < frames; ++i) {
+            world.Frame(frame);
+        }
+        EXPECT_NEAR(heli->motorInput, 0.3f, 1e-3f) << "one second at " << 1 / frame << " frames per second";
+    }
 
     heli->motorInputNext = 0;
-    Frames(150);
-    EXPECT_GT(heli->motorInput, 0);
-    EXPECT_LE(heli->motorInput, 0.011f);
+    Frames(100);
+    EXPECT_EQ(heli->motorInput, 0) << "back down to exactly 0: the idle lift again";
+    heli->engineRunning = true;
     body->velocity = Vec3::Zero();
-    EXPECT_NEAR(StepForce().y, heli->EngineTorque * heli->motorInput, 1);
+    EXPECT_NEAR(StepForce().y, heli->idleEngineTorque, 1);
 }
 
 TEST_F(ChopperTest, RotorSpinFollowsTheCollectiveAndNeverDropsBelowOne) {

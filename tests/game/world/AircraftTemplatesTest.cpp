@@ -34,21 +34,20 @@ using namespace engine;
 using game::ChopperController;
 using game::ChopperHealth;
 
-// The hover collective of each aircraft as its template records it: the collective settles 0.01 below its
-// target, so the target given to the throttle is this plus 0.01.
+// The digit key that hovers each aircraft: "5" sets the collective to 0.5.
 struct Hover {
     const char* id;
-    float collective;
+    int key;
 };
-const Hover kHover[] = {{"Bell47", 0.49f},  {"Bell206", 0.45f}, {"Bell407", 0.52f}, {"Apache", 0.6f},
-                        {"Dolphin", 0.55f}, {"ORVO916", 0.4f},  {"UFO", 0.38f}};
+const Hover kHover[] = {{"Bell47", 5},  {"Bell206", 5}, {"Bell407", 5}, {"Apache", 5},
+                        {"Dolphin", 6}, {"ORVO916", 4}, {"UFO", 4}};
 // The aircraft whose templates this content provides (the Bell47's comes with the flight model).
 const char* const kOwn[] = {"Bell206", "Bell407", "Apache", "Dolphin", "ORVO916", "UFO"};
 const char* const kRigs[] = {"OrbitCam",        "ClearviewCam", "CockpitCam", "FixedEngineCamera",
                              "FixedWingCamera", "VelocityCam",  "TowerCam"};
 const char* const kInstruments[] = {"Altimeter",        "AltimeterNeedle1",
                                     "AltimeterNeedle2", "AirSpeed",
-                                    "HorizonMeter",     "Horizon",
+                                    "HorizonMeter",     "HorizonFrame/Horizon",
                                     "Heading",          "RPM",
                                     "VerticalSpeed",    "Turn",
                                     "LabelSpeed",       "LabelAltitude",
@@ -89,7 +88,7 @@ protected:
     World world;
 };
 
-TEST_F(AircraftTemplates, EachAircraftHoldsItsHeightForTenSecondsAtItsHoverCollective) {
+TEST_F(AircraftTemplates, OneDigitKeyHoversEachAircraftWithinHalfAMetrePerSecond) {
     float x = 0;
     for (const Hover& h : kHover) {
         SCOPED_TRACE(h.id);
@@ -101,25 +100,90 @@ TEST_F(AircraftTemplates, EachAircraftHoldsItsHeightForTenSecondsAtItsHoverColle
         auto* body = heli->GetComponent<Rigidbody>();
         ASSERT_NE(chopper, nullptr);
         ASSERT_NE(body, nullptr);
-        chopper->motorInputNext = h.collective + 0.01f;
+        chopper->motorInputNext = static_cast<float>(h.key) / 10;
         const double spawned = world.time().time;
         // Held in place while the engine boots and the collective ramps up.
-        while (!chopper->engineRunning || std::abs(chopper->motorInput - chopper->motorInputNext) > 0.011f) {
+        while (!chopper->engineRunning || chopper->motorInput != chopper->motorInputNext) {
             heli->transform().SetPosition(start);
             body->velocity = Vec3::Zero();
             body->angularVelocity = Vec3::Zero();
             world.Frame(kStep);
             ASSERT_LT(world.time().time - spawned, 10) << "the engine never settled";
         }
-        EXPECT_NEAR(chopper->motorInput, h.collective, 0.001f);
         heli->transform().SetPosition(start);
         body->velocity = Vec3::Zero();
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 250; ++i) {
             world.Frame(kStep);
         }
-        EXPECT_NEAR(heli->transform().position().y, start.y, 2.0f);
-        EXPECT_GE(h.collective, 0.35f);
-        EXPECT_LE(h.collective, 0.65f);
+        const float before = heli->transform().position().y;
+        for (int i = 0; i < 250; ++i) {
+            world.Frame(kStep);
+        }
+        EXPECT_LT(std::abs(heli->transform().position().y - before) / 5, 0.5f) << "m/s, key " << h.key;
+        world.DestroyImmediate(heli);
+    }
+}
+
+// Every aircraft stands level on a 14 m pad (the Apache's tail wheel used to hang past its edge) and so lifts
+// off level.
+TEST_F(AircraftTemplates, EachAircraftRestsLevelOnAFourteenMetrePad) {
+    Object* pad = world.CreateObject("Pad");
+    auto* box = pad->AddComponent<BoxCollider>();
+    box->size = {14, 0.5f, 14};
+    box->center = {0, -0.25f, 0};
+    for (const Hover& h : kHover) {
+        SCOPED_TRACE(h.id);
+        Object* heli = Spawn(h.id, {0, 0.05f, 0});
+        ASSERT_NE(heli, nullptr);
+        for (int i = 0; i < 150; ++i) {
+            world.Frame(kStep);
+        }
+        const Vec3 e = heli->transform().localEulerAngles();
+        auto Signed = [](float a) { return a < 180 ? a : a - 360; };
+        EXPECT_LT(std::abs(Signed(e.x)), 0.5f) << "pitch, degrees";
+        EXPECT_LT(std::abs(Signed(e.z)), 0.5f) << "bank, degrees";
+        world.DestroyImmediate(heli);
+    }
+}
+
+// The chase views aim at the centre of gravity and the HUD's gauge strip reads the aircraft's identity: every
+// aircraft carries both, the Bell47 included.
+TEST_F(AircraftTemplates, EveryAircraftCarriesItsCentreOfGravityAndItsInfo) {
+    for (const Hover& h : kHover) {
+        SCOPED_TRACE(h.id);
+        Object* heli = Spawn(h.id, {0, 25, 0});
+        ASSERT_NE(heli, nullptr);
+        Transform* cog = heli->transform().Find("CenterOfGravity");
+        ASSERT_NE(cog, nullptr);
+        EXPECT_NE(cog->gameObject().GetComponent<game::CenterOfGravity>(), nullptr);
+        EXPECT_GT(cog->localPosition().y, 0.5f) << "in the cabin, above the skids";
+        EXPECT_NE(heli->GetComponent<game::AircraftInfo>(), nullptr);
+        world.DestroyImmediate(heli);
+    }
+}
+
+// The generated cockpits mount the horizon ball and the climb dial as the Bell47's does, so that they read
+// the right way round: the same turn relative to the panel.
+TEST_F(AircraftTemplates, EveryCockpitMountsItsHorizonAndClimbDialAsTheBell47s) {
+    auto Mount = [](Transform& cockpit, const char* path) {
+        Transform* t = cockpit.Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? cockpit.rotation().Inverse() * t->rotation() : Quat::Identity();
+    };
+    Object* bell47 = Spawn("Bell47", {0, 25, 0});
+    ASSERT_NE(bell47, nullptr);
+    Transform* reference = bell47->transform().Find("model/Cockpit");
+    ASSERT_NE(reference, nullptr);
+    const Quat horizon = Mount(*reference, "HorizonFrame/Horizon");
+    const Quat climb = Mount(*reference, "VerticalSpeed");
+    for (const char* id : kOwn) {
+        SCOPED_TRACE(id);
+        Object* heli = Spawn(id, {50, 25, 0});
+        ASSERT_NE(heli, nullptr);
+        Transform* cockpit = heli->transform().Find("model/Cockpit");
+        ASSERT_NE(cockpit, nullptr);
+        EXPECT_LT(Quat::Angle(Mount(*cockpit, "HorizonFrame/Horizon"), horizon), 0.5f);
+        EXPECT_LT(Quat::Angle(Mount(*cockpit, "VerticalSpeed"), climb), 0.5f);
         world.DestroyImmediate(heli);
     }
 }

@@ -1,0 +1,20 @@
+#include "game/controls/LevelAssist.h"
+
+#include "engine/data/Settings.h"
+
+namespace game {
+
+std::string LevelAssist::Key(Scheme scheme) {
+    const char* name = scheme == Scheme::desktop ? "DESKTOP" : scheme == Scheme::tilt ? "TILT" : "PAD";
+    return std::string(LEVEL_ASSIST) + "_" + name;
+}
+
+bool LevelAssist::IsOn(Scheme scheme) {
+    return engine::Settings::GetInt(Key(scheme), scheme == Scheme::desktop ? 1 : 0) != 0;
+}
+
+void LevelAssist::Set(Scheme scheme, bool on) {
+    engine::Settings::SetInt(Key(scheme), on ? 1 : 0);
+}
+
+} // namespace game
