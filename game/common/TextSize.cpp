@@ -22,7 +22,7 @@ float TextSize::Measure(const std::string& text) {
     return renderer->bounds().size().x;
 }
 
-float TextSize::getTextWidth(const std::string& s) {
+float TextSize::getTextWidth(std::string s) {
     if (!textMesh) {
         return 0;
     }

@@ -23,8 +23,9 @@ public:
     // Measures "a" and the space (from "a a") at once.
     explicit TextSize(engine::TextMesh& mesh);
 
-    // The width of s as the mesh draws it, world units (0 without a renderer).
-    float getTextWidth(const std::string& s);
+    // The width of s as the mesh draws it, world units (0 without a renderer). Taken by value: s may be the
+    // mesh's own text, which measuring overwrites.
+    float getTextWidth(std::string s);
 
 private:
     // The drawn width of a text, world units.

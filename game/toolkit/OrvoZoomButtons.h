@@ -1,6 +1,7 @@
 #pragma once
-// A zoom button of the zoomable map made as a tap-on-object button: it zooms one step when it starts and one
-// for every touch that begins on it (see ZoomButtons).
+// A zoom button of the zoomable map (instruments) made as one of the toolkit's tap-on-object buttons, so it
+// sits with them above the map it zooms: it zooms one step when it starts and one for every touch that begins
+// on it (see ZoomButtons).
 
 #include "engine/core/Object.h"
 #include "game/instruments/KeepScale.h"
