@@ -24,6 +24,11 @@ ROTOR_REFLECT(OrvoMinimap2) {
 
 void OrvoMinimap2::Start() {
     terrainSize = {TERRAIN_SIZE, TERRAIN_SIZE};
+    // Near the city's edge the window runs past the picture: it shows the picture's border there, not the far
+    // side of the city.
+    if (map && map->mainTexture) {
+        map->mainTexture->SetWrapMode(engine::WrapMode::Clamp);
+    }
     InvokeRepeating("MapUpdate", UPDATE_PERIOD, UPDATE_PERIOD);
 }
 

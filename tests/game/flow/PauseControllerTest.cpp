@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -92,6 +93,10 @@ struct Start {
     bool tilt;       // tilt control chosen
     bool stickShown; // the on-screen stick is on screen
 };
+// Printed by its name in test listings.
+void PrintTo(const Start& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PauseMenuStart : public PauseMenu, public ::testing::WithParamInterface<Start> {};
 
@@ -167,6 +172,10 @@ struct Key {
     bool opensMenu; // the menu opens (and the game freezes)
     bool freezes;   // the game freezes
 };
+// Printed by its name in test listings.
+void PrintTo(const Key& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PauseMenuKeys : public PauseMenu, public ::testing::WithParamInterface<Key> {};
 

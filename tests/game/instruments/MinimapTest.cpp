@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -30,6 +31,10 @@ struct Place {
     engine::Vec2 offset;   // the map's texture offset
     engine::Vec2 pausePin; // the overview pin, UI units from the map's centre
 };
+// Printed by its name in test listings.
+void PrintTo(const Place& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScrollingMap : public ::testing::TestWithParam<Place> {};
 
@@ -85,6 +90,10 @@ struct Zoom {
     float increment;  // the button's step
     float after;      // its x scale after the step
 };
+// Printed by its name in test listings.
+void PrintTo(const Zoom& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ZoomStep : public ::testing::TestWithParam<Zoom> {};
 

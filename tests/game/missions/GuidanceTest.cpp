@@ -13,6 +13,7 @@
 #include "game/missions/SetaPointToMission.h"
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -26,6 +27,10 @@ struct Bearing {
     engine::Vec3 target; // the target helipad, m
     float yaw;           // the arrow's yaw, degrees in [0, 360)
 };
+// Printed by its name in test listings.
+void PrintTo(const Bearing& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TargetArrow : public MissionFixture, public ::testing::WithParamInterface<Bearing> {};
 
@@ -114,6 +119,10 @@ struct Screen {
     int width;
     int height;
 };
+// Printed by its name in test listings.
+void PrintTo(const Screen& c, std::ostream* os) {
+    *os << std::to_string(c.width) + " x " + std::to_string(c.height);
+}
 
 class Ticker : public ::testing::TestWithParam<Screen> {
 protected:

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,10 @@ struct Case {
     int fontIndex;
     Rows rows;
 };
+// Printed by its name in test listings.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BitmapFontRows : public BitmapFont, public ::testing::WithParamInterface<Case> {};
 
