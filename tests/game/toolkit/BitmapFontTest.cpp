@@ -6,7 +6,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRoot.h"
-#include "game/toolkit/TextSize.h"
+#include "game/common/TextSize.h"
 #include "game/toolkit/UIBitmapFont.h"
 #include "game/toolkit/UIBitmapFontController.h"
 
