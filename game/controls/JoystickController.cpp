@@ -95,7 +95,8 @@ void JoystickController::redimensionFireButton() {
 }
 
 void JoystickController::onStartTouch(Vec2 position, int touchID) {
-    if (joypadArea && joypadArea->HitTest(position)) {
+    // A pad that is put away (the stick under tilt control) takes no touches.
+    if (joypadArea && joypadArea->enabled() && joypadArea->HitTest(position)) {
         joypadTouchID = touchID;
         TouchClaims::Claim();
         if (startTouch == Vec2{}) {
@@ -107,7 +108,7 @@ void JoystickController::onStartTouch(Vec2 position, int touchID) {
             startTouch = Vec2{};
         }
     }
-    if (joypadFireButton && joypadFireButton->HitTest(position)) {
+    if (joypadFireButton && joypadFireButton->enabled() && joypadFireButton->HitTest(position)) {
         fireButtonTouchID = touchID;
         TouchClaims::Claim();
         clicked();

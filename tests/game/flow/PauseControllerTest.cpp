@@ -11,6 +11,7 @@
 #include "engine/data/InputAxes.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Settings.h"
+#include "game/common/TouchClaims.h"
 #include "game/controls/JoystickManche.h"
 #include "game/missions/SetaPointToMission.h"
 
@@ -36,6 +37,7 @@ protected:
         engine::Settings::DeleteAll();
         engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
         engine::Screen::SetSize(1280, 720);
+        game::TouchClaims::ReleaseAll();
     }
     void TearDown() override {
         PauseController::setPause(false);
@@ -113,6 +115,13 @@ TEST_P(PauseMenuStart, AppliesTheStoredControlScheme) {
     EXPECT_EQ(pause->controlChoice->activeSelf(), GetParam().phone) << "the switch is offered on phones only";
     EXPECT_FALSE(MenuOpen());
     EXPECT_FALSE(CalibrateShown());
+    if (GetParam().phone) {
+        const engine::Rect area = pause->mancheBkg->GetScreenRect();
+        world.input().QueueTouch(0, {area.x + area.width / 2, area.y + area.height / 2},
+                                 engine::TouchPhase::Began);
+        world.Frame(kFrame);
+        EXPECT_EQ(game::TouchClaims::AnyClaimed(), GetParam().stickShown) << "a hidden stick takes no finger";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
