@@ -1,6 +1,7 @@
 // End to end through the headless runner, as `rotorcity --headless --script tests/scripts/pause_menu.jsonl`
-// runs it on a phone: the back key opens and closes the pause menu, the steering switch goes to the stick
-// and back to tilt, and back to the hangar waits for the pending calibration before the flight ends.
+// runs it on a phone: the back key opens and closes the pause menu, a tap on the HUD's PAUSE button opens it,
+// the steering switch goes to the stick and back to tilt, and back to the hangar waits for the pending
+// calibration before the flight ends.
 
 #include "game/support/ScriptRun.h"
 
@@ -26,9 +27,10 @@ TEST(PauseMenuFlight, TheBackKeyTogglesTheMenuAndBackToTheHangarWaitsForThePendi
     const gametest::ScriptRun run = gametest::RunScript("pause_menu.jsonl");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::vector<nlohmann::json> menu = DumpsOf(run, "PauseMenu");
-    ASSERT_EQ(menu.size(), 2u) << run.output;
+    ASSERT_EQ(menu.size(), 3u) << run.output;
     EXPECT_TRUE(menu[0]["activeSelf"].get<bool>()) << "opened by the back key";
     EXPECT_FALSE(menu[1]["activeSelf"].get<bool>()) << "closed by it";
+    EXPECT_TRUE(menu[2]["activeSelf"].get<bool>()) << "opened by a tap on the PAUSE button";
 
     const std::vector<nlohmann::json> game = DumpsOf(run, "GameController");
     ASSERT_EQ(game.size(), 2u) << run.output;
