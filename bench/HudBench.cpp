@@ -1,13 +1,8 @@
 // Flight HUD costs: rewriting a two-line bitmap text of the shipped Arial set (glyphs from the pool), and a
 // frame of the whole HUD over a helicopter adapter with the ticker running and the pause menu open or closed.
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/Screen.h"
+#include "HudWorld.h"
 #include "engine/core/World.h"
-#include "engine/data/InputAxes.h"
-#include "engine/data/Resources.h"
-#include "game/flight/Aircraft.h"
 #include "game/flow/PauseController.h"
 #include "game/missions/MissionTip.h"
 #include "game/toolkit/UIBitmapFont.h"
@@ -17,21 +12,9 @@
 
 namespace {
 
-// The HUD on a 1280 x 720 screen with a helicopter adapter, settled for half a second.
+// The HUD on a 1280 x 720 desktop screen.
 struct Hud {
-    Hud() {
-        engine::Log::SetEchoToStderr(false);
-        engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
-        engine::Screen::SetSize(1280, 720);
-        engine::LoadInputAxes(world);
-        world.CreateObject("Helicopter")->AddComponent<game::Aircraft>();
-        if (engine::Object* hud = engine::Resources::LoadTemplate("HUD")) {
-            world.Instantiate(*hud);
-        }
-        for (int i = 0; i < 15; ++i) {
-            world.Frame(1.0f / 30);
-        }
-    }
+    Hud() { benchsupport::SettleHud(world); }
     ~Hud() { game::PauseController::setPause(false); }
 
     engine::World world;
