@@ -2,14 +2,10 @@
 // hints, with the stick steering a helicopter adapter by tilt) while ten fingers move on the screen, and one
 // stick step on its own.
 
+#include "HudWorld.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/Screen.h"
 #include "engine/core/World.h"
-#include "engine/data/InputAxes.h"
-#include "engine/data/Resources.h"
 #include "game/controls/JoystickManche.h"
-#include "game/flight/Aircraft.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,18 +14,8 @@ namespace {
 // The HUD on a 1280 x 720 phone screen with a helicopter adapter to steer, settled for half a second.
 struct HudOnAPhone {
     HudOnAPhone() {
-        engine::Log::SetEchoToStderr(false);
-        engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
         engine::Application::SetPlatform(engine::RuntimePlatform::Android);
-        engine::Screen::SetSize(1280, 720);
-        engine::LoadInputAxes(world);
-        world.CreateObject("Helicopter")->AddComponent<game::Aircraft>();
-        if (engine::Object* hud = engine::Resources::LoadTemplate("HUD")) {
-            world.Instantiate(*hud);
-        }
-        for (int i = 0; i < 15; ++i) {
-            world.Frame(1.0f / 30);
-        }
+        benchsupport::SettleHud(world);
         stick = world.FindObjectOfType<game::JoystickManche>();
     }
     ~HudOnAPhone() { engine::Application::SetPlatform(engine::RuntimePlatform::Headless); }

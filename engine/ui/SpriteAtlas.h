@@ -53,6 +53,8 @@ public:
     Rect UvOf(const Sprite& sprite) const;
     // Number of sprites.
     size_t spriteCount() const { return sprites_.size(); }
+    // Every sprite by name.
+    const std::unordered_map<std::string, Sprite>& sprites() const { return sprites_; }
 
 private:
     std::unordered_map<std::string, Sprite> sprites_;

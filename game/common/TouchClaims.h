@@ -2,8 +2,8 @@
 // The touches the on-screen controls have claimed, one count for the whole HUD, kept by finger: a pad claims
 // each finger that lands on its area or its button, a control slider claims the fingers that move it (a key
 // that moves it claims none), and a finger's release ends its own claim only, so that a steering thumb that
-// stays down stays claimed. The dragging cameras leave the screen alone while any touch is claimed. The claims
-// live in the world: a new world starts with none.
+// stays down stays claimed. The dragging cameras leave the screen alone while any touch is claimed. The
+// claims live in the world: a new world starts with none.
 
 #include <vector>
 

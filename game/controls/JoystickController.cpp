@@ -120,7 +120,8 @@ void JoystickController::LateUpdate() {
 }
 
 void JoystickController::onStartTouch(Vec2 position, int touchID) {
-    if (joypadArea && joypadArea->HitTest(position)) {
+    // A pad that is put away (the stick under tilt control) takes no touches.
+    if (joypadArea && joypadArea->enabled() && joypadArea->HitTest(position)) {
         joypadTouchID = touchID;
         TouchClaims::Claim(touchID);
         if (startTouch == Vec2{}) {
@@ -132,7 +133,7 @@ void JoystickController::onStartTouch(Vec2 position, int touchID) {
             startTouch = Vec2{};
         }
     }
-    if (joypadFireButton && joypadFireButton->HitTest(position)) {
+    if (joypadFireButton && joypadFireButton->enabled() && joypadFireButton->HitTest(position)) {
         fireButtonTouchID = touchID;
         TouchClaims::Claim(touchID);
         clicked();

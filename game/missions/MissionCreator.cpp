@@ -12,6 +12,7 @@
 #include "game/flight/AircraftInfo.h"
 #include "game/flight/ChopperController.h"
 #include "game/flight/ChopperEvents.h"
+#include "game/instruments/OrvoMinimap2.h"
 #include "game/missions/MissionEvents.h"
 
 #include <algorithm>
@@ -382,6 +383,10 @@ void MissionCreator::startGame() {
     if (holofoteFinal && target) {
         holofoteFinalInstanciado =
             world().Instantiate(*holofoteFinal, target->transform().position(), engine::Quat::Identity());
+    }
+    // The HUD's map pins the target on the pause screen's overview.
+    if (auto* map = world().FindObjectOfType<OrvoMinimap2>()) {
+        map->padFinalPosition = GetPadFinalPosition();
     }
     // One repeating update serves every flight.
     CancelInvoke("atualizaHolofote");

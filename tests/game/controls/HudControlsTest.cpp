@@ -20,6 +20,7 @@
 #include "game/controls/ThrottleController.h"
 #include "game/flight/Aircraft.h"
 #include "game/flight/ChopperController.h"
+#include "game/flow/PauseController.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -43,6 +44,8 @@ protected:
         std::filesystem::create_directories(dataDir);
         engine::Settings::SetDataDir(dataDir.string());
         engine::Settings::DeleteAll();
+        // The on-screen stick chosen, as the HUD's pause controller reads it when the flight starts.
+        engine::Settings::SetInt(game::PauseController::CONTROLLER_TYPE, 1);
         engine::Application::SetAssetsPath(ROTOR_ASSETS_DIR);
         game::JoystickManche::usingAccelerometer() = false;
     }

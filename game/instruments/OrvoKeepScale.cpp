@@ -1,0 +1,7 @@
+#include "game/instruments/OrvoKeepScale.h"
+
+namespace game {
+
+ROTOR_REFLECT(OrvoKeepScale) {}
+
+} // namespace game
