@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace engine;
 
@@ -121,4 +122,29 @@ TEST(RunnerArgs, OptionsAndTheirErrors) {
         EXPECT_FALSE(ParseRunnerArgs(static_cast<int>(c.argv.size()), c.argv.data(), x, e));
         EXPECT_NE(e.find(c.why), std::string::npos) << e;
     }
+}
+
+TEST(Runner, AScriptThatIsNotARegularFileStopsTheRunWithCode2) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "rotor_runner_folder.jsonl";
+    const std::filesystem::path fifo = std::filesystem::temp_directory_path() / "rotor_runner_fifo.jsonl";
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(fifo);
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {folder, "is a folder, not a file"},
+        // A pipe with no writer would block a plain open for ever.
+        {fifo, "is not a regular file"},
+        {folder / "missing.jsonl", "no such file"},
+    };
+    for (const auto& [path, why] : cases) {
+        std::string out;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunOnce(path.string(), out), 2) << path;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("cannot read the script \"" + path.string() + "\": " + why), std::string::npos)
+            << err;
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(fifo);
 }
