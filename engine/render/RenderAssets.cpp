@@ -9,7 +9,8 @@
 //                                    either, each placed by "position", "rotation" (Euler degrees), "scale"
 //                                    and tinted by "color" — low-poly models are made this way
 //   Fonts     .ttf                  TrueType faces
-// A file that does not decode gives one error naming it and what is wrong.
+// A file that does not decode gives one error naming it and what is wrong. Limits: segments and rings from 3
+// (rings 2) to 256, at most 1,048,576 vertices in one file, every number finite and at most 1e6 in size.
 
 #include "engine/core/Reflection.h"
 #include "engine/data/DataFile.h"
