@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 #include <fstream>
@@ -27,6 +28,11 @@ std::filesystem::path WriteScratch(const std::string& relative, std::string_view
 
 void QuietLog() {
     engine::Log::SetEchoToStderr(false);
+}
+
+void UseScratchAssets() {
+    QuietLog();
+    engine::Application::SetAssetsPath((ScratchDir() / "assets").string());
 }
 
 } // namespace fuzz

@@ -16,6 +16,8 @@ const std::filesystem::path& ScratchDir();
 std::filesystem::path WriteScratch(const std::string& relative, std::string_view bytes);
 // Turns the log's standard-error copy off for the rest of the process.
 void QuietLog();
+// Quiet logging, and the content folder pointed at ScratchDir()/assets, where the target writes its input.
+void UseScratchAssets();
 // The input as text.
 inline std::string_view Text(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};

@@ -2,7 +2,6 @@
 // over nine helipads; every text of the record must be writable as JSON, and the debug dump runs.
 
 #include "FuzzSupport.h"
-#include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "game/missions/MissionCreator.h"
@@ -32,11 +31,7 @@ game::MissionCreator& Creator() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        fuzz::QuietLog();
-        engine::Application::SetAssetsPath((fuzz::ScratchDir() / "assets").string());
-        return true;
-    }();
+    static const bool ready = (fuzz::UseScratchAssets(), true);
     (void)ready;
     for (int index : {0, 10}) {
         fuzz::WriteScratch("assets/Resources/" + game::MissionCreator::MissionPath("Bell47", index) + ".txt",
