@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -274,6 +275,9 @@ std::string SafeDump(const nlohmann::json& in) {
     return in.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 std::string ValidUtf8(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::string(text);
+    }
     // The JSON writer's replacement is the strict check (no overlong forms, no surrogates); read back, the
     // quoted text is the repaired one.
     return nlohmann::json::parse(SafeDump(std::string(text))).get<std::string>();
