@@ -20,5 +20,5 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 "${tests[@]}"
 
-# A short run of every fuzz target; anything found fails the run.
-"$root/scripts/fuzz.sh" 40
+# A short run of every fuzz target, three at once; anything found fails the run.
+ROTOR_FUZZ_PARALLEL=3 "$root/scripts/fuzz.sh" 40
