@@ -11,7 +11,8 @@
 namespace {
 
 game::MissionCreator& Creator() {
-    static engine::World world;
+    // Never destroyed: the world would outlive the engine's own tables at exit.
+    static engine::World& world = *new engine::World;
     static game::MissionCreator* creator = [] {
         engine::Object* object = world.CreateObject("MissionCreator");
         object->SetActive(false);
