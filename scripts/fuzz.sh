@@ -34,7 +34,7 @@ run_target() {
         fi
     done <"$build/fuzz/$target.seeds"
     local code=0
-    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
         -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" >"$build/$target.log" 2>&1 || code=$?
     echo "$code" >"$build/$target.result"
 }

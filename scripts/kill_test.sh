@@ -28,23 +28,30 @@ one_run() {
     sleep "$(awk -v seed="$i" -v full="$full_ms" 'BEGIN { srand(seed); printf "%.3f", rand() * full * 1.2 / 1000 }')"
     kill -s "$signal" "$pid" 2>/dev/null || true
     local code=0
-    wait "$pid" || code=$?
+    { wait "$pid"; } 2>/dev/null || code=$?
     local completed=0 kept=0
     if grep -q "Mission Creator - missionCompleted" "$dir/log"; then
         completed=1
         grep -q '"Bell47_1": 1' "$dir/settings.json" 2>/dev/null && kept=1
     fi
-    local clean=1
-    # SIGTERM must end the run with code 0 (or the run had ended by itself already).
-    [ "$signal" = TERM ] && [ "$code" -ne 0 ] && clean=0
-    echo "$i $signal $code $completed $kept $clean"
+    # A run that logged nothing was killed before the game set up its signal handlers (the first
+    # milliseconds after exec): nothing can have been stored yet.
+    local started=0 clean=1
+    [ -s "$dir/log" ] && started=1
+    # SIGTERM must end a started run with code 0 (or the run had ended by itself already).
+    [ "$signal" = TERM ] && [ "$started" -eq 1 ] && [ "$code" -ne 0 ] && clean=0
+    echo "$i $signal $code $completed $kept $clean $started"
     rm -rf "$dir"
 }
 export -f one_run
 export work game full_ms
-seq 0 $((kills - 1)) | xargs -P "$parallel" -I{} bash -c 'one_run {}' >"$work/results"
-awk '{ runs++; completed += $4; kept += $5; if ($4 && !$5) lost++; if ($2 == "TERM") { term++; if (!$6) unclean++ } }
-     END { printf "kill test: %d kills (%d SIGTERM), %d completions stored before the kill, %d lost, %d SIGTERM runs not clean\n",
-                  runs, term, completed, lost + 0, unclean + 0 }' "$work/results"
-awk '$4 && !$5 { bad = 1 } $2 == "TERM" && !$6 { bad = 1 } END { exit bad }' "$work/results"
+results="$root/build/kill_test.results"
+mkdir -p "$root/build"
+seq 0 $((kills - 1)) | xargs -P "$parallel" -I{} bash -c 'one_run {}' 2>/dev/null >"$results"
 rm -rf "$work"
+awk '{ runs++; completed += $4; kept += $5; if ($4 && !$5) lost++
+       if ($2 == "TERM") { term++; if (!$6) unclean++; if (!$7) early++ } }
+     END { printf "kill test: %d kills (%d SIGTERM, %d of them before the game had started), %d completions stored before the kill, %d lost, %d SIGTERM runs not clean\n",
+                  runs, term, early + 0, completed, lost + 0, unclean + 0 }' "$results"
+echo "kill test: one line per run in $results (run, signal, exit code, completed, kept, clean, started)"
+awk '$4 && !$5 { bad = 1 } $2 == "TERM" && !$6 { bad = 1 } END { exit bad }' "$results"
