@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     if (options.assetsDir.empty()) {
         options.assetsDir = ROTOR_ASSETS_DIR;
     }
+    engine::Application::QuitOnSignals();
     if (!options.headless) {
         return RunDesktop(options);
     }

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build clang pkg-config
+    build-essential cmake ninja-build clang libclang-rt-14-dev pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libbullet-dev libsdl2-dev libopenal-dev libsndfile1-dev libepoxy-dev
     libegl-dev libgl-dev libgles-dev libegl1-mesa-dev libgl1-mesa-dri

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the game's layer order, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs every test (under Xvfb when there is no display, so that the window tests
-# run too).
+# run too), then fuzzes every outside-input parser briefly.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
@@ -19,3 +19,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     tests=(xvfb-run -a -s "-screen 0 1280x1024x24" "${tests[@]}")
 fi
 "${tests[@]}"
+
+# A short run of every fuzz target, three at once; anything found fails the run.
+ROTOR_FUZZ_PARALLEL=3 "$root/scripts/fuzz.sh" 40

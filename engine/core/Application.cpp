@@ -1,5 +1,8 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/Log.h"
+
+#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <string_view>
@@ -19,6 +22,13 @@ struct AppState {
 AppState& State() {
     static AppState s;
     return s;
+}
+
+// The signal that asked the game to quit, 0 while none has; written by the handler, read by the frame loop.
+volatile std::sig_atomic_t quitSignal = 0;
+
+extern "C" void OnQuitSignal(int signal) {
+    quitSignal = signal;
 }
 
 } // namespace
@@ -65,10 +75,25 @@ void Application::Quit() {
     State().quit = true;
 }
 bool Application::quitRequested() {
-    return State().quit;
+    AppState& s = State();
+    if (quitSignal != 0 && !s.quit) {
+        Log::Info(std::string("quitting on ") + (quitSignal == SIGTERM ? "SIGTERM" : "SIGINT"));
+        s.quit = true;
+    }
+    return s.quit;
 }
 void Application::ResetQuit() {
     State().quit = false;
+    quitSignal = 0;
+}
+void Application::QuitOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = &OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal while the game is still quitting ends it the default way.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }
 
 int Application::AddQuitHandler(std::function<void()> handler) {

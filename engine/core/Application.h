@@ -21,6 +21,9 @@ public:
     static void Quit();
     static bool quitRequested();
     static void ResetQuit();
+    // From now on SIGTERM and SIGINT ask the frame loop to end after the current frame, so that the quit
+    // handlers flush what is stored (a second signal ends the process at once).
+    static void QuitOnSignals();
     // Called once when the application quits (the settings store flushes itself here).
     static int AddQuitHandler(std::function<void()> handler);
     static void RemoveQuitHandler(int id);

@@ -218,7 +218,7 @@ float InputState::KeyValue(const AxisBinding& b) const {
 float InputState::GetAxis(std::string_view name) const {
     auto it = axes_.find(std::string(name));
     if (it == axes_.end()) {
-        Log::Error("Input axis " + std::string(name) + " is not set up");
+        ReportUnknownAxis(name);
         return 0;
     }
     return it->second.value;
@@ -248,10 +248,16 @@ bool InputState::GetButtonUp(std::string_view name) const {
 float InputState::GetAxisRaw(std::string_view name) const {
     auto it = axes_.find(std::string(name));
     if (it == axes_.end()) {
-        Log::Error("Input axis " + std::string(name) + " is not set up");
+        ReportUnknownAxis(name);
         return 0;
     }
     return Stronger(KeyValue(it->second.binding), AnalogValue(it->second.binding));
+}
+
+void InputState::ReportUnknownAxis(std::string_view name) const {
+    if (unknownAxes_.emplace(name).second) {
+        Log::Error("Input axis " + std::string(name) + " is not set up");
+    }
 }
 
 void InputState::SetAxis(AxisBinding binding) {

@@ -67,8 +67,8 @@ public:
     // Device acceleration in g (x right, y up, z out of the screen); (0, -1, 0) for a device held upright.
     Vec3 acceleration() const { return acceleration_; }
 
-    // Smoothed value of a named axis in [-1, 1] (mouse axes may exceed it); 0 and an error line for an
-    // unknown name.
+    // Smoothed value of a named axis in [-1, 1] (mouse axes may exceed it); 0 for an unknown name, with an
+    // error line the first time that name is asked for.
     float GetAxis(std::string_view name) const;
     // The same without key smoothing: -1, 0 or 1 for keys.
     float GetAxisRaw(std::string_view name) const;
@@ -129,6 +129,11 @@ private:
     Vec3 acceleration_{0, -1, 0};
     std::unordered_map<std::string, float> analog_;
     std::unordered_map<std::string, AxisState> axes_;
+    // Unknown axis names already reported: a missing axis read every frame is one error line, not one a
+    // frame.
+    mutable std::unordered_set<std::string> unknownAxes_;
+    // Logs the first lookup of an axis that is not set up.
+    void ReportUnknownAxis(std::string_view name) const;
 };
 
 // Static access to the current world's input, for game code.

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -246,17 +247,8 @@ bool GetString(const nlohmann::json& in, std::string& out) {
     out = in.get<std::string>();
     return true;
 }
-std::string Dump(const nlohmann::json& in) {
-    std::string s = in.dump();
-    return s.size() > 80 ? s.substr(0, 77) + "..." : s;
-}
-
-} // namespace json
-
-namespace {
-
-// A JSON number that fits a float (converting one that does not is undefined).
-bool ReadFloat(const nlohmann::json& in, float& out) {
+bool GetFloat(const nlohmann::json& in, float& out) {
+    // Range first: converting a double beyond the float range is undefined.
     if (!in.is_number()) {
         return false;
     }
@@ -267,6 +259,33 @@ bool ReadFloat(const nlohmann::json& in, float& out) {
     out = static_cast<float>(d);
     return true;
 }
+std::string Dump(const nlohmann::json& in) {
+    std::string s = SafeDump(in);
+    if (s.size() <= 80) {
+        return s;
+    }
+    // Cut before a character, never inside one.
+    size_t cut = 77;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return s.substr(0, cut) + "...";
+}
+std::string SafeDump(const nlohmann::json& in) {
+    return in.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+std::string ValidUtf8(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::string(text);
+    }
+    // The JSON writer's replacement is the strict check (no overlong forms, no surrogates); read back, the
+    // quoted text is the repaired one.
+    return nlohmann::json::parse(SafeDump(std::string(text))).get<std::string>();
+}
+
+} // namespace json
+
+namespace {
 
 // Reads n numbers from a JSON array of exactly n numbers.
 bool ReadNumbers(const nlohmann::json& in, float* out, size_t n) {
@@ -274,7 +293,7 @@ bool ReadNumbers(const nlohmann::json& in, float* out, size_t n) {
         return false;
     }
     for (size_t i = 0; i < n; ++i) {
-        if (!ReadFloat(in[i], out[i])) {
+        if (!json::GetFloat(in[i], out[i])) {
             return false;
         }
     }
@@ -369,7 +388,7 @@ const FieldOps& OpsFor<float>() {
         FieldKind::Float, "float",
         [](const void* v, nlohmann::json& out, const SaveContext&) { out = *static_cast<const float*>(v); },
         [](void* v, const nlohmann::json& in, LoadContext& ctx) {
-            if (!ReadFloat(in, *static_cast<float*>(v))) {
+            if (!json::GetFloat(in, *static_cast<float*>(v))) {
                 ctx.Error(Expected("a number that fits a float", in));
                 return false;
             }

@@ -23,9 +23,16 @@ bool IsNull(const nlohmann::json& in);
 size_t Size(const nlohmann::json& in);
 const nlohmann::json& At(const nlohmann::json& in, size_t i);
 bool GetInt(const nlohmann::json& in, int& out);
+// A number that fits a float (finite, at most FLT_MAX in size); false for anything else.
+bool GetFloat(const nlohmann::json& in, float& out);
 bool GetString(const nlohmann::json& in, std::string& out);
-// The value as compact text, for error lines.
+// The value as compact text, for error lines; cut after 80 characters.
 std::string Dump(const nlohmann::json& in);
+// The value as compact JSON text with bytes that are not UTF-8 replaced by U+FFFD, so that text read from
+// files can always be written out.
+std::string SafeDump(const nlohmann::json& in);
+// The text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
+std::string ValidUtf8(std::string_view text);
 } // namespace json
 
 template <>

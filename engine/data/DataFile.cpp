@@ -2,9 +2,12 @@
 
 #include "engine/core/Application.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -59,24 +62,81 @@ std::string DisplayPath(const std::filesystem::path& file) {
     return rel.generic_string();
 }
 
-bool ReadWholeFile(const std::filesystem::path& file, std::string& out, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
+bool ReadWholeFile(const std::filesystem::path& file, std::string& out, std::string& error, size_t maxBytes) {
+    // Opened without waiting, so that a pipe with no writer cannot hold the game; only then is the kind of
+    // file checked, on the open file itself.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ENOENT || errno == ENOTDIR ? "no such file" : "cannot be read";
+        return false;
+    }
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (ok && S_ISDIR(info.st_mode)) {
         error = "is a folder, not a file";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = std::filesystem::exists(file, ec) ? "cannot be read" : "no such file";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
+        ok = false;
+    } else if (ok && !S_ISREG(info.st_mode)) {
+        error = "is not a regular file";
+        ok = false;
+    } else if (ok && static_cast<uint64_t>(info.st_size) > maxBytes) {
+        error = "is " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                " bytes a file of this kind may have";
+        ok = false;
+    } else if (!ok) {
         error = "cannot be read";
+    }
+    std::string text;
+    if (ok) {
+        text.resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        // A file that grew since fstat is read no further than the limit.
+        while (ok) {
+            if (done == text.size()) {
+                if (text.size() >= maxBytes) {
+                    break;
+                }
+                text.resize(std::min(maxBytes, std::max<size_t>(text.size() * 2, 4096)));
+            }
+            ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                error = "cannot be read";
+                ok = false;
+            } else if (n == 0) {
+                break;
+            } else {
+                done += static_cast<size_t>(n);
+            }
+        }
+        text.resize(done);
+    }
+    ::close(fd);
+    if (ok) {
+        out = std::move(text);
+    }
+    return ok;
+}
+
+bool ResolveInside(const std::filesystem::path& root, const std::filesystem::path& file,
+                   std::filesystem::path& resolved, std::string& error) {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::weakly_canonical(std::filesystem::absolute(root, ec), ec);
+    if (ec) {
+        error = "its folder " + root.string() + " cannot be resolved: " + ec.message();
         return false;
     }
-    out = std::move(text).str();
+    resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(file, ec), ec);
+    if (ec) {
+        error = "cannot be resolved: " + ec.message();
+        return false;
+    }
+    std::filesystem::path rel = resolved.lexically_relative(base);
+    if (rel.empty() || rel.is_absolute() || *rel.begin() == "..") {
+        error = "leads outside " + DisplayPath(root) + " (to " + resolved.string() + ")";
+        return false;
+    }
     return true;
 }
 

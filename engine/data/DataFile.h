@@ -17,8 +17,18 @@ std::filesystem::path AssetsFolder();
 // A file's name as error lines show it: relative to the assets folder's parent when inside it
 // ("assets/Scenes/Main.json"), otherwise as given.
 std::string DisplayPath(const std::filesystem::path& file);
-// Reads a whole file; false with error set when it is missing or cannot be read.
-bool ReadWholeFile(const std::filesystem::path& file, std::string& out, std::string& error);
+// Largest data file read whole, bytes (64 MiB); loaders of small files pass a smaller limit.
+constexpr size_t kMaxDataFileBytes = size_t{64} << 20;
+
+// Reads a whole regular file of at most maxBytes; false with error set when it is missing, is not a regular
+// file (a folder, a pipe, a device: nothing that could block or never end), is larger, or cannot be read.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& out, std::string& error,
+                   size_t maxBytes = kMaxDataFileBytes);
+// Resolves a file's path with its ".." and symbolic links and checks that it stays inside root (resolved the
+// same way); false with error set when it leaves it. A file that does not exist yet resolves as far as it
+// can.
+bool ResolveInside(const std::filesystem::path& root, const std::filesystem::path& file,
+                   std::filesystem::path& resolved, std::string& error);
 // Parses JSON text; false with error set ("not valid JSON: line 3, column 5: ...") when it is not JSON,
 // holds a number out of range or nests deeper than kMaxDataFileDepth.
 bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error);

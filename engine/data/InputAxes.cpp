@@ -1,11 +1,12 @@
 #include "engine/data/InputAxes.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/data/DataFile.h"
 
-#include <cfloat>
-#include <cmath>
+#include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -14,8 +15,13 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Limits of the axes file: it names a few dozen axes of a few keys each.
+constexpr size_t kMaxAxesFileBytes = size_t{1} << 20;
+constexpr size_t kMaxAxes = 256;
+constexpr size_t kMaxKeysPerList = 32;
+
 bool ReadKeys(const Json& v, std::vector<std::string>& out) {
-    if (!v.is_array()) {
+    if (!v.is_array() || v.size() > kMaxKeysPerList) {
         return false;
     }
     out.clear();
@@ -25,14 +31,6 @@ bool ReadKeys(const Json& v, std::vector<std::string>& out) {
         }
         out.push_back(k.get<std::string>());
     }
-    return true;
-}
-
-bool ReadReal(const Json& v, float& out) {
-    if (!v.is_number() || std::fabs(v.get<double>()) > FLT_MAX) {
-        return false;
-    }
-    out = v.get<float>();
     return true;
 }
 
@@ -56,12 +54,12 @@ bool ReadAxis(const Json& e, const std::string& where, AxisBinding& b) {
         const std::string& key = it.key();
         const Json& v = it.value();
         bool ok = true;
-        const char* expected = "a number";
+        std::string expected = "a number";
         if (key == "name" || key == "comment") {
             continue;
         } else if (key == "positive" || key == "negative") {
             ok = ReadKeys(v, key == "positive" ? b.positive : b.negative);
-            expected = "a list of key names";
+            expected = "a list of at most " + std::to_string(kMaxKeysPerList) + " key names";
         } else if (key == "analog") {
             ok = v.is_string();
             if (ok) {
@@ -69,7 +67,9 @@ bool ReadAxis(const Json& e, const std::string& where, AxisBinding& b) {
             }
             expected = "a text";
         } else if (key == "sensitivity" || key == "gravity" || key == "dead") {
-            ok = ReadReal(v, key == "sensitivity" ? b.sensitivity : key == "gravity" ? b.gravity : b.dead);
+            ok = json::GetFloat(v, key == "sensitivity" ? b.sensitivity
+                                   : key == "gravity"   ? b.gravity
+                                                        : b.dead);
         } else if (key == "snap" || key == "invert") {
             ok = ReadFlag(v, key == "snap" ? b.snap : b.invert);
             expected = "true or false";
@@ -93,7 +93,7 @@ int LoadInputAxes(World& world, const std::string& file) {
     std::string text;
     std::string error;
     Json doc;
-    if (!ReadWholeFile(file, text, error) || !ParseJsonText(text, doc, error)) {
+    if (!ReadWholeFile(file, text, error, kMaxAxesFileBytes) || !ParseJsonText(text, doc, error)) {
         Log::Error(name + ": " + error);
         return 0;
     }
@@ -103,7 +103,12 @@ int LoadInputAxes(World& world, const std::string& file) {
     }
     int count = 0;
     const Json& axes = doc["axes"];
-    for (size_t i = 0; i < axes.size(); ++i) {
+    if (axes.size() > kMaxAxes) {
+        Log::Error(name + ": " + std::to_string(axes.size()) + " axes, more than the " +
+                   std::to_string(kMaxAxes) + " an axes file may have; the axes after " +
+                   std::to_string(kMaxAxes) + " are skipped");
+    }
+    for (size_t i = 0; i < std::min(axes.size(), kMaxAxes); ++i) {
         AxisBinding binding;
         if (ReadAxis(axes[i], name + ": axes[" + std::to_string(i) + "]", binding)) {
             world.input().SetAxis(std::move(binding));
@@ -114,7 +119,14 @@ int LoadInputAxes(World& world, const std::string& file) {
 }
 
 int LoadInputAxes(World& world) {
-    return LoadInputAxes(world, (AssetsFolder() / "Settings" / "InputAxes.json").string());
+    std::filesystem::path file = AssetsFolder() / "Settings" / "InputAxes.json";
+    std::filesystem::path real;
+    std::string error;
+    if (!ResolveInside(AssetsFolder(), file, real, error)) {
+        Log::Error(DisplayPath(file) + ": refused: it " + error);
+        return 0;
+    }
+    return LoadInputAxes(world, file.string());
 }
 
 } // namespace engine

@@ -98,14 +98,24 @@ std::string Resources::FindFile(std::string_view path, const std::vector<std::st
     if (!IsContainedPath(path)) {
         return {};
     }
-    std::filesystem::path base = std::filesystem::path(resourcesPath()) / std::string(path);
+    const std::filesystem::path root = resourcesPath();
+    std::filesystem::path base = root / std::string(path);
     for (const std::string& ext : extensions) {
         std::filesystem::path file = base;
         file += ext;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) {
-            return file.string();
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            continue;
         }
+        // A symbolic link inside the folder may still point out of it.
+        std::filesystem::path real;
+        std::string error;
+        if (!ResolveInside(root, file, real, error)) {
+            Log::Error(DisplayPath(file) + ": resource \"" + std::string(path) + "\" " + error +
+                       "; not read");
+            return {};
+        }
+        return file.string();
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "engine/data/DataFile.h"
 #include "engine/data/SceneFile.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -31,14 +32,31 @@ std::filesystem::path BuildListFile() {
     return AssetsFolder() / "Scenes" / "BuildList.json";
 }
 
+// A build-list file stays inside the assets folder: relative, no "..", and no symbolic link out of it.
+bool FileInsideAssets(const std::string& file, const std::string& where) {
+    std::filesystem::path path(file);
+    bool climbs = std::any_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
+    std::string why;
+    std::filesystem::path real;
+    if (path.is_absolute() || climbs) {
+        why = "must be a path inside the assets folder (relative, without \"..\")";
+    } else if (!ResolveInside(AssetsFolder(), AssetsFolder() / path, real, why)) {
+        why = "refused: it " + why;
+    } else {
+        return true;
+    }
+    Log::Error(where + ": scene file \"" + file + "\" " + why);
+    return false;
+}
+
 } // namespace
 
 // Per world: the build list, the load asked for this frame, the loads in the background and the callbacks.
 class SceneLoader : public System {
 public:
     explicit SceneLoader(World& world) : world_(world) {}
-    // After every other system's end-of-frame work, drawing included: the frame being drawn holds the meshes and
-    // materials of the scenes a load is about to replace.
+    // After every other system's end-of-frame work, drawing included: the frame being drawn holds the meshes
+    // and materials of the scenes a load is about to replace.
     int order() const override { return 2000; }
 
     const std::vector<BuildListEntry>& BuildList() {
@@ -165,6 +183,10 @@ void SceneLoader::ReadBuildList() {
         }
         if (entry.file.empty() && !entry.name.empty()) {
             entry.file = "Scenes/" + entry.name + ".json";
+        }
+        if (!entry.file.empty() && !FileInsideAssets(entry.file, where)) {
+            // Kept in its place with no file, so that loading it is the "not in the build list" error.
+            entry.file.clear();
         }
         list_.push_back(std::move(entry));
     }

@@ -69,6 +69,12 @@ nlohmann::json Encode(const std::map<std::string, Value, std::less<>>& values) {
     return out;
 }
 
+fs::path SettingsFile();
+
+// Reals the store accepts from its file: those that round to a finite float. The largest float is written
+// in its shortest form (3.4028235e38), a little above FLT_MAX, so the bound is half a step beyond it.
+const double kFloatRoundingLimit = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
+
 bool Decode(const std::string& text, std::map<std::string, Value, std::less<>>& out, std::string& error) {
     nlohmann::json doc;
     if (!ParseJsonText(text, doc, error)) {
@@ -83,10 +89,29 @@ bool Decode(const std::string& text, std::map<std::string, Value, std::less<>>& 
         return false;
     }
     for (auto& [key, v] : doc["values"].items()) {
-        if (v.is_number_integer() && v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX) {
-            out[key] = static_cast<int>(v.get<int64_t>());
-        } else if (v.is_number_float() && std::fabs(v.get<double>()) <= FLT_MAX) {
-            out[key] = v.get<float>();
+        // A number too large for its kind is dropped alone: the key reads as its default, the rest is kept.
+        auto outOfRange = [&key = key, &v = v](const char* kind) {
+            Log::Warning(SettingsFile().string() + ": values." + key + ": " + json::Dump(v) +
+                         " is out of range for " + kind + "; the default is used");
+        };
+        if (v.is_number_unsigned()) {
+            if (v.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)) {
+                out[key] = static_cast<int>(v.get<uint64_t>());
+            } else {
+                outOfRange("a whole number");
+            }
+        } else if (v.is_number_integer()) {
+            if (v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX) {
+                out[key] = static_cast<int>(v.get<int64_t>());
+            } else {
+                outOfRange("a whole number");
+            }
+        } else if (v.is_number_float()) {
+            if (std::fabs(v.get<double>()) < kFloatRoundingLimit) {
+                out[key] = static_cast<float>(v.get<double>());
+            } else {
+                outOfRange("a real");
+            }
         } else if (v.is_string()) {
             out[key] = v.get<std::string>();
         } else {
@@ -175,8 +200,20 @@ T Get(std::string_view key, T defaultValue) {
     return v ? *v : defaultValue;
 }
 
-void Set(std::string_view key, Value value) {
+// Text that is not UTF-8 could not be written to the file: its bad bytes become U+FFFD here, so that what
+// the store holds is what it writes and reads back.
+std::string StorableText(std::string_view text, std::string_view key, const char* what) {
+    std::string valid = json::ValidUtf8(text);
+    if (valid != text) {
+        Log::Warning("settings: the " + std::string(what) + " of " + json::ValidUtf8(key) +
+                     " is not UTF-8; its bad bytes are stored as U+FFFD");
+    }
+    return valid;
+}
+
+void Set(std::string_view rawKey, Value value) {
     Store& s = Loaded();
+    const std::string key = StorableText(rawKey, rawKey, "key");
     auto it = s.values.find(key);
     if (it == s.values.end()) {
         s.values.emplace(std::string(key), std::move(value));
@@ -229,7 +266,7 @@ void Settings::SetFloat(std::string_view key, float value) {
 }
 
 void Settings::SetString(std::string_view key, std::string_view value) {
-    Set(key, std::string(value));
+    Set(key, StorableText(value, key, "text"));
 }
 
 bool Settings::HasKey(std::string_view key) {
@@ -270,8 +307,8 @@ bool Settings::Save() {
         Log::Error(dir.string() + ": cannot create the settings folder: " + ec.message());
         return false;
     }
-    std::string data =
-        nlohmann::json{{"version", kFormatVersion}, {"values", Encode(s.values)}}.dump(1, '\t');
+    std::string data = nlohmann::json{{"version", kFormatVersion}, {"values", Encode(s.values)}}.dump(
+        1, '\t', false, nlohmann::json::error_handler_t::replace);
     data += '\n';
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {

@@ -61,6 +61,36 @@ void PhysicsServer::Impl::PrepareDynamic(Body& b, float dt) {
     b.preSolveVelocity = ToVec(velocity + (rb.getTotalForce() * rb.getInvMass() + rb.getGravity()) * dt);
 }
 
+// A body whose pose or velocity the step made non-finite would poison every body it touches.
+void PhysicsServer::Impl::ResetNonFinite() {
+    for (Body* b : dynamicBodies) {
+        btRigidBody& rb = b->rigidBody;
+        const btTransform& t = rb.getWorldTransform();
+        const btQuaternion q = t.getRotation();
+        if (IsFinite(ToVec(t.getOrigin())) && IsFinite(ToVec(rb.getLinearVelocity())) &&
+            IsFinite(ToVec(rb.getAngularVelocity())) && IsFinite(q.x()) && IsFinite(q.y()) &&
+            IsFinite(q.z()) && IsFinite(q.w())) {
+            continue;
+        }
+        if (!b->reportedNonFinite) {
+            b->reportedNonFinite = true;
+            ReportError("body " + IdText(KeyOf(b->id)) +
+                        " went non-finite in a step; it is put back where it was, at rest");
+        }
+        rb.setWorldTransform(b->lastFinite);
+        rb.setInterpolationWorldTransform(b->lastFinite);
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+        rb.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        rb.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        rb.clearForces();
+        b->preSolveVelocity = Vec3();
+        if (b->inWorld) {
+            world.updateSingleAabb(&rb);
+        }
+    }
+}
+
 void PhysicsServer::Impl::Step(float dt) {
     contactEvents.clear();
     triggerEvents.clear();
@@ -73,11 +103,13 @@ void PhysicsServer::Impl::Step(float dt) {
     }
     Flush();
     for (Body* b : dynamicBodies) {
+        b->lastFinite = b->rigidBody.getWorldTransform();
         PrepareDynamic(*b, dt);
     }
     SyncTriggers();
     ForgetTriggerPoints();
     world.stepSimulation(dt, 0, dt);
+    ResetNonFinite();
     CollectEvents();
     queriesStale = true;
 }
@@ -153,8 +185,9 @@ BodyId PhysicsServer::CreateBody(const BodyDesc& desc) {
         ReportError("CreateBody: pose is not finite or its rotation is zero; using the origin");
         b.desc.pose = Pose();
     }
-    if (!IsFinite(desc.mass) || !(desc.mass > 0)) {
-        ReportError("CreateBody: mass " + std::to_string(desc.mass) + " must be positive; using 1 kg");
+    if (!IsFinite(desc.mass) || !(desc.mass > 0) || desc.mass > kMaxBodyMass) {
+        ReportError("CreateBody: mass " + std::to_string(desc.mass) + " must be above 0 and at most " +
+                    std::to_string(kMaxBodyMass) + " kg; using 1 kg");
         b.desc.mass = 1;
     }
     if (!IsFinite(desc.linearDrag) || desc.linearDrag < 0 || !IsFinite(desc.angularDrag) ||
@@ -300,9 +333,9 @@ void PhysicsServer::SetMass(BodyId id, float mass) {
     if (!b) {
         return;
     }
-    if (!IsFinite(mass) || !(mass > 0)) {
+    if (!IsFinite(mass) || !(mass > 0) || mass > kMaxBodyMass) {
         ReportError("SetMass on body " + IdText(KeyOf(id)) + ": mass " + std::to_string(mass) +
-                    " must be positive");
+                    " must be above 0 and at most " + std::to_string(kMaxBodyMass) + " kg");
         return;
     }
     b->desc.mass = mass;

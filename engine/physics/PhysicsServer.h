@@ -98,11 +98,14 @@ struct ShapeDesc {
     uint64_t userData = 0;                    // caller's handle, returned in events and hits
 };
 
+// Heaviest body the simulation takes, kg (a loaded lorry is 4e4 kg); heavier masses overflow its forces.
+inline constexpr float kMaxBodyMass = 1e6f;
+
 // Everything that describes a body when it is created.
 struct BodyDesc {
     BodyType type = BodyType::Dynamic; // how it moves
     Pose pose;                         // placement of the body's frame in the world
-    float mass = 1.0f;                 // kg, > 0 (used while dynamic)
+    float mass = 1.0f;                 // kg, > 0 and at most kMaxBodyMass (used while dynamic)
     float linearDrag = 0.0f;           // 1/s: each step the velocity is scaled by 1 / (1 + linearDrag * dt)
     float angularDrag = 0.05f; // 1/s: each step the angular velocity is scaled by 1 / (1 + angularDrag * dt)
     bool useGravity = true;    // whether gravity accelerates the body

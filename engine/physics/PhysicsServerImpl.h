@@ -158,7 +158,9 @@ struct Body {
     Vec3 impulseWorld; // N s, until the next step
     Vec3 impulseLocal; // N s in body axes, until the next step
     bool pushPending = false;
-    Vec3 preSolveVelocity; // velocity the solver started from in the last step, m/s
+    Vec3 preSolveVelocity;          // velocity the solver started from in the last step, m/s
+    btTransform lastFinite;         // backend transform before the last step, put back if the step broke it
+    bool reportedNonFinite = false; // the one error line for a body that went non-finite has been written
 };
 
 inline const Collidable* CollidableOf(const btCollisionObject* object) {
@@ -257,6 +259,8 @@ struct PhysicsServer::Impl {
     Shape* FindShape(ShapeId id, const char* operation) const;
     // Drag, collected pushes and the velocity the solver will start from, just before a step.
     void PrepareDynamic(Body& b, float dt);
+    // Puts a body the step made non-finite back where it was, at rest, with one error line in its life.
+    void ResetNonFinite();
     void Step(float dt);
     void Push(BodyId id, const Vec3& v, ForceMode mode, bool local, const char* operation);
     void SetDynamicMember(Body& b, bool dynamic);

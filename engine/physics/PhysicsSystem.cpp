@@ -1,11 +1,13 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace engine {
 
@@ -209,6 +211,25 @@ void PhysicsSystem::ReleaseBody(Rigidbody& b) {
     b.body_ = {};
 }
 
+namespace {
+
+// A mass from a data file or from code that the simulation cannot carry (not above 0, non-finite or beyond
+// kMaxBodyMass) is refused with one error line naming the object, and the body weighs 1 kg.
+void RefuseAbsurdMass(Rigidbody& b) {
+    if (b.mass > 0 && b.mass <= kMaxBodyMass) {
+        return;
+    }
+    auto shortest = [](float v) {
+        char text[32];
+        return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+    };
+    Log::Error("Rigidbody on \"" + b.name() + "\": mass " + shortest(b.mass) +
+               " kg must be above 0 and at most " + shortest(kMaxBodyMass) + " kg; using 1 kg");
+    b.mass = 1;
+}
+
+} // namespace
+
 void PhysicsSystem::SyncActivation(Rigidbody& b) {
     bool live = b.gameObject().activeInHierarchy();
     if (live == static_cast<bool>(b.body_)) {
@@ -218,6 +239,7 @@ void PhysicsSystem::SyncActivation(Rigidbody& b) {
         ReleaseBody(b);
         return;
     }
+    RefuseAbsurdMass(b);
     BodyDesc d;
     d.type = b.isKinematic ? BodyType::Kinematic : BodyType::Dynamic;
     d.pose = WorldPose(b.transform());
@@ -255,6 +277,7 @@ void PhysicsSystem::PushBody(Rigidbody& b) {
         s.isKinematic = b.isKinematic;
     }
     if (b.mass != s.mass) {
+        RefuseAbsurdMass(b);
         server_.SetMass(b.body_, b.mass);
         s.mass = b.mass;
     }

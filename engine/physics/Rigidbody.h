@@ -19,7 +19,7 @@ class Rigidbody : public Component {
 public:
     ~Rigidbody() override;
 
-    float mass = 1;            // kg, > 0
+    float mass = 1;            // kg, above 0 and at most kMaxBodyMass (others are refused: 1 kg)
     float drag = 0;            // 1/s: each step the velocity is scaled by 1 / (1 + drag * dt)
     float angularDrag = 0.05f; // 1/s: each step the angular velocity is scaled by 1 / (1 + angularDrag * dt)
     bool useGravity = true;    // whether gravity accelerates the body

@@ -9,8 +9,10 @@
 //                                    either, each placed by "position", "rotation" (Euler degrees), "scale"
 //                                    and tinted by "color" — low-poly models are made this way
 //   Fonts     .ttf                  TrueType faces
-// A file that does not decode gives one error naming it and what is wrong.
+// A file that does not decode gives one error naming it and what is wrong. Limits: segments and rings from 3
+// (rings 2) to 256, at most 1,048,576 vertices in one file, every number finite and at most 1e6 in size.
 
+#include "engine/core/Reflection.h"
 #include "engine/data/DataFile.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Font.h"
@@ -18,35 +20,68 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace engine {
 
 namespace {
 
+// Limits of mesh and material files: low-poly models of a city, far inside all of them.
+constexpr float kMaxNumber = 1e6f;           // largest size, coordinate, scale, angle or colour value
+constexpr int kMaxSegments = 256;            // segments and rings of a primitive
+constexpr size_t kMaxMeshVertices = 1 << 20; // vertices of one mesh file, all parts together
+constexpr size_t kMaxMeshIndices = 6 * kMaxMeshVertices;
+
+// A finite number no larger than kMaxNumber in size.
+bool ReadNumber(const nlohmann::json& j, float& out) {
+    return json::GetFloat(j, out) && std::fabs(out) <= kMaxNumber;
+}
+
 bool ReadFloats(const nlohmann::json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) {
         return false;
     }
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) {
+        if (!ReadNumber(j[i], out[i])) {
             return false;
         }
-        out[i] = j[i].get<float>();
     }
     return true;
 }
 
+// A size: a number above 0 and at most kMaxNumber. The first bad value of a primitive names the error.
 float Number(const nlohmann::json& j, const char* key, float fallback, std::string& error) {
     auto it = j.find(key);
     if (it == j.end()) {
         return fallback;
     }
-    if (!it->is_number() || it->get<float>() <= 0) {
-        error = std::string("\"") + key + "\" needs a number above 0";
+    float v = 0;
+    if (!ReadNumber(*it, v) || v <= 0) {
+        if (error.empty()) {
+            error = std::string("\"") + key + "\" needs a number above 0 and at most " +
+                    std::to_string(static_cast<int>(kMaxNumber));
+        }
         return fallback;
     }
-    return it->get<float>();
+    return v;
+}
+
+// A count of segments or rings: a whole number from least to kMaxSegments.
+int Count(const nlohmann::json& j, const char* key, int fallback, int least, std::string& error) {
+    auto it = j.find(key);
+    if (it == j.end()) {
+        return fallback;
+    }
+    int v = 0;
+    if (!json::GetInt(*it, v) || v < least || v > kMaxSegments) {
+        if (error.empty()) {
+            error = std::string("\"") + key + "\" needs a whole number from " + std::to_string(least) +
+                    " to " + std::to_string(kMaxSegments);
+        }
+        return fallback;
+    }
+    return v;
 }
 
 bool ReadJson(const std::string& file, nlohmann::json& j, std::string& error) {
@@ -94,11 +129,12 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& file, std::string& error)
         }
     }
     if (auto it = j.find("renderQueue"); it != j.end()) {
-        if (!it->is_number_integer()) {
+        int queue = 0;
+        if (!it->is_number_integer() || !json::GetInt(*it, queue)) {
             error = "\"renderQueue\" needs a whole number";
             return nullptr;
         }
-        m->SetRenderQueue(it->get<int>());
+        m->SetRenderQueue(queue);
     }
     if (auto it = j.find("texture"); it != j.end()) {
         if (!it->is_string()) {
@@ -127,17 +163,20 @@ bool BuildPrimitive(const nlohmann::json& j, Mesh& out, std::string& error) {
         }
         out = Mesh::Box({s[0], s[1], s[2]});
     } else if (kind == "cylinder") {
-        out = Mesh::Cylinder(Number(j, "radius", 0.5f, error), Number(j, "height", 2, error),
-                             static_cast<int>(Number(j, "segments", 24, error)));
+        float radius = Number(j, "radius", 0.5f, error);
+        float height = Number(j, "height", 2, error);
+        int segments = Count(j, "segments", 24, 3, error);
+        out = Mesh::Cylinder(radius, height, segments);
     } else if (kind == "sphere") {
-        out =
-            Mesh::Sphere(Number(j, "radius", 0.5f, error), static_cast<int>(Number(j, "segments", 24, error)),
-                         static_cast<int>(Number(j, "rings", 16, error)));
+        float radius = Number(j, "radius", 0.5f, error);
+        int segments = Count(j, "segments", 24, 3, error);
+        int rings = Count(j, "rings", 16, 2, error);
+        out = Mesh::Sphere(radius, segments, rings);
     } else if (kind == "quad") {
         out = Mesh::Quad(Number(j, "width", 1, error), Number(j, "height", 1, error));
     } else if (kind == "disc") {
-        out =
-            Mesh::Disc(Number(j, "radius", 0.5f, error), static_cast<int>(Number(j, "segments", 32, error)));
+        float radius = Number(j, "radius", 0.5f, error);
+        out = Mesh::Disc(radius, Count(j, "segments", 32, 3, error));
     } else {
         error = "\"primitive\" needs box, cylinder, sphere, quad or disc";
         return false;
@@ -150,7 +189,7 @@ bool BuildLists(const nlohmann::json& j, Mesh& out, std::string& error) {
         if (!j.contains(key)) {
             return true;
         }
-        if (!j[key].is_array()) {
+        if (!j[key].is_array() || j[key].size() > kMaxMeshVertices) {
             return false;
         }
         for (const auto& e : j[key]) {
@@ -166,10 +205,16 @@ bool BuildLists(const nlohmann::json& j, Mesh& out, std::string& error) {
     std::vector<Vec2> uv;
     std::vector<uint32_t> triangles;
     if (!vec3s("vertices", vertices) || !vec3s("normals", normals)) {
-        error = "\"vertices\" and \"normals\" need lists of [x, y, z]";
+        error = "\"vertices\" and \"normals\" need lists of at most " + std::to_string(kMaxMeshVertices) +
+                " [x, y, z], each number at most " + std::to_string(static_cast<int>(kMaxNumber)) +
+                " in size";
         return false;
     }
     if (j.contains("uv")) {
+        if (!j["uv"].is_array() || j["uv"].size() > kMaxMeshVertices) {
+            error = "\"uv\" needs a list of at most " + std::to_string(kMaxMeshVertices) + " [u, v]";
+            return false;
+        }
         for (const auto& e : j["uv"]) {
             float f[2];
             if (!ReadFloats(e, f, 2)) {
@@ -183,12 +228,17 @@ bool BuildLists(const nlohmann::json& j, Mesh& out, std::string& error) {
         error = "a mesh needs \"primitive\", \"parts\" or \"vertices\" with \"triangles\"";
         return false;
     }
+    if (j["triangles"].size() > kMaxMeshIndices) {
+        error = "\"triangles\" has " + std::to_string(j["triangles"].size()) + " indices, more than " +
+                std::to_string(kMaxMeshIndices);
+        return false;
+    }
     for (const auto& e : j["triangles"]) {
-        if (!e.is_number_unsigned()) {
-            error = "\"triangles\" needs vertex indices";
+        if (!e.is_number_unsigned() || e.get<uint64_t>() >= vertices.size()) {
+            error = "\"triangles\" needs indices of the " + std::to_string(vertices.size()) + " vertices";
             return false;
         }
-        triangles.push_back(e.get<uint32_t>());
+        triangles.push_back(static_cast<uint32_t>(e.get<uint64_t>()));
     }
     out.SetVertices(std::move(vertices));
     out.SetNormals(std::move(normals));
@@ -228,6 +278,12 @@ bool BuildParts(const nlohmann::json& parts, Mesh& out, std::string& error, int 
             }
             part.SetColors(
                 std::vector<Color>(static_cast<size_t>(part.vertexCount()), Color(c[0], c[1], c[2], c[3])));
+        }
+        if (static_cast<size_t>(out.vertexCount()) + static_cast<size_t>(part.vertexCount()) >
+            kMaxMeshVertices) {
+            error = "part " + std::to_string(i) + ": the parts have more than " +
+                    std::to_string(kMaxMeshVertices) + " vertices together";
+            return false;
         }
         out.Append(part, Matrix4::TRS({t[0], t[1], t[2]}, Quat::Euler(r[0], r[1], r[2]), {s[0], s[1], s[2]}));
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/data/DataFile.h"
 #include "engine/data/InputAxes.h"
 #include "engine/data/SceneManager.h"
 #include "engine/data/Settings.h"
@@ -12,13 +13,14 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 namespace engine {
 
 namespace {
+
+// Largest script read, bytes.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
 
 bool ParseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
@@ -347,7 +349,7 @@ void HeadlessRunner::Apply(World& world, const ScriptAction& a, std::ostream& ou
             Log::Error(Where(a) + ": dump " + what + ": " + error);
             return;
         }
-        out << nlohmann::json{{"at", a.at}, {"dump", what}, {"value", std::move(value)}}.dump() << '\n';
+        out << json::SafeDump({{"at", a.at}, {"dump", what}, {"value", std::move(value)}}) << '\n';
     } else if (a.kind == "call" || a.kind == "set") {
         std::string path = j[a.kind].get<std::string>();
         size_t dot = path.rfind('.');
@@ -374,7 +376,7 @@ void HeadlessRunner::Apply(World& world, const ScriptAction& a, std::ostream& ou
             if (!error.empty()) {
                 Log::Error(Where(a) + ": call " + path + ": " + error);
             } else if (result.index() != 0) {
-                out << nlohmann::json{{"at", a.at}, {"call", path}, {"return", FromVariant(result)}}.dump()
+                out << json::SafeDump({{"at", a.at}, {"call", path}, {"return", FromVariant(result)}})
                     << '\n';
             }
             return;
@@ -407,15 +409,13 @@ void HeadlessRunner::Apply(World& world, const ScriptAction& a, std::ostream& ou
 int HeadlessRunner::Run(std::ostream& out) {
     Script script;
     if (!options_.scriptPath.empty()) {
-        std::ifstream file(options_.scriptPath, std::ios::binary);
-        if (!file) {
-            Log::Error("cannot read the script \"" + options_.scriptPath + "\"");
+        std::string text;
+        std::string error;
+        if (!ReadWholeFile(options_.scriptPath, text, error, kMaxScriptBytes)) {
+            Log::Error("cannot read the script \"" + options_.scriptPath + "\": " + error);
             return 2;
         }
-        std::stringstream text;
-        text << file.rdbuf();
-        std::string error;
-        if (!ParseScript(text.str(), options_.scriptPath, script, error)) {
+        if (!ParseScript(text, options_.scriptPath, script, error)) {
             Log::Error(error);
             return 2;
         }

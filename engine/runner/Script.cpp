@@ -1,6 +1,11 @@
 #include "engine/runner/Script.h"
 
+#include "engine/core/Reflection.h"
+#include "engine/data/DataFile.h"
+
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <sstream>
 
 namespace engine {
@@ -9,6 +14,17 @@ namespace {
 
 const char* const kKinds[] = {"key",    "mouse",  "button", "scroll", "touch", "tilt",       "analog",
                               "screen", "mobile", "call",   "set",    "dump",  "screenshot", "quit"};
+
+// Latest time an action may be due, s (about eleven days): a later one would leave the run going for ever.
+constexpr double kMaxActionTime = 1e6;
+// Largest screen side a script may ask for, pixels.
+constexpr double kMaxScreenSide = 16384;
+
+// A number the runner can hand on as a float (finite, within the float range).
+bool IsFloat(const nlohmann::json& v) {
+    float f = 0;
+    return json::GetFloat(v, f);
+}
 
 // A member of a line, or null when it is missing (const JSON lookups must not be made on absent keys).
 const nlohmann::json& At(const nlohmann::json& j, const std::string& key) {
@@ -20,8 +36,8 @@ const nlohmann::json& At(const nlohmann::json& j, const std::string& key) {
 bool CheckMembers(const ScriptAction& a, std::string& why) {
     const nlohmann::json& j = a.action;
     auto number2 = [&](const char* key) {
-        return j.contains(key) && j[key].is_array() && j[key].size() == 2 && j[key][0].is_number() &&
-               j[key][1].is_number();
+        return j.contains(key) && j[key].is_array() && j[key].size() == 2 && IsFloat(j[key][0]) &&
+               IsFloat(j[key][1]);
     };
     if (a.kind == "key") {
         if (!At(j, "key").is_string() || !j.contains("state") || !At(j, "state").is_string() ||
@@ -35,13 +51,14 @@ bool CheckMembers(const ScriptAction& a, std::string& why) {
             return false;
         }
     } else if (a.kind == "button") {
-        if (!At(j, "button").is_number_integer() || !j.contains("state") ||
+        if (!At(j, "button").is_number_integer() || At(j, "button").get<double>() < 0 ||
+            At(j, "button").get<double>() > 2 || !j.contains("state") ||
             (At(j, "state") != "down" && At(j, "state") != "up")) {
             why = "\"button\" needs 0, 1 or 2 and \"state\": \"down\" or \"up\"";
             return false;
         }
     } else if (a.kind == "scroll") {
-        if (!At(j, "scroll").is_number()) {
+        if (!IsFloat(At(j, "scroll"))) {
             why = "\"scroll\" needs a number of notches";
             return false;
         }
@@ -50,7 +67,9 @@ bool CheckMembers(const ScriptAction& a, std::string& why) {
         bool phaseOk = j.contains("phase") && At(j, "phase").is_string() &&
                        std::find(std::begin(phases), std::end(phases), At(j, "phase").get<std::string>()) !=
                            std::end(phases);
-        if (!At(j, "touch").is_number_integer() || !number2("position") || !phaseOk) {
+        const nlohmann::json& finger = At(j, "touch");
+        if (!finger.is_number_integer() || std::fabs(finger.get<double>()) > INT_MAX ||
+            !number2("position") || !phaseOk) {
             why = "\"touch\" needs a finger id, \"position\": [x, y] and \"phase\": began, moved, "
                   "stationary, ended or "
                   "cancelled";
@@ -58,19 +77,23 @@ bool CheckMembers(const ScriptAction& a, std::string& why) {
         }
     } else if (a.kind == "tilt") {
         const nlohmann::json& t = At(j, "tilt");
-        if (!t.is_array() || t.size() != 3 || !t[0].is_number() || !t[1].is_number() || !t[2].is_number()) {
+        if (!t.is_array() || t.size() != 3 || !IsFloat(t[0]) || !IsFloat(t[1]) || !IsFloat(t[2])) {
             why = "\"tilt\" needs an acceleration [x, y, z] in g";
             return false;
         }
     } else if (a.kind == "analog") {
-        if (!At(j, "analog").is_string() || !j.contains("value") || !At(j, "value").is_number()) {
+        if (!At(j, "analog").is_string() || !j.contains("value") || !IsFloat(At(j, "value"))) {
             why = "\"analog\" needs a source name and a \"value\" from -1 to 1";
             return false;
         }
     } else if (a.kind == "screen") {
-        if (!number2("screen") || At(j, "screen")[0].get<double>() < 1 ||
-            At(j, "screen")[1].get<double>() < 1) {
-            why = "\"screen\" needs [width, height] in pixels";
+        auto side = [&](size_t i) {
+            double v = At(j, "screen")[i].get<double>();
+            return v >= 1 && v <= kMaxScreenSide;
+        };
+        if (!number2("screen") || !side(0) || !side(1)) {
+            why = "\"screen\" needs [width, height] in pixels, each from 1 to " +
+                  std::to_string(static_cast<int>(kMaxScreenSide));
             return false;
         }
     } else if (a.kind == "mobile") {
@@ -119,12 +142,18 @@ bool ParseScript(const std::string& text, const std::string& fileName, Script& o
             error = fileName + ":" + std::to_string(lineNo) + ": " + why;
             return false;
         };
-        nlohmann::json j = nlohmann::json::parse(lineText, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
+        nlohmann::json j;
+        std::string parseError;
+        if (!ParseJsonText(lineText, j, parseError)) {
+            return fail("not a JSON object (" + parseError + ")");
+        }
+        if (!j.is_object()) {
             return fail("not a JSON object");
         }
-        if (!j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0) {
-            return fail("\"at\" needs a time in seconds, 0 or more");
+        if (!j.contains("at") || !j["at"].is_number() || !(j["at"].get<double>() >= 0) ||
+            j["at"].get<double>() > kMaxActionTime) {
+            return fail("\"at\" needs a time in seconds from 0 to " +
+                        std::to_string(static_cast<int>(kMaxActionTime)));
         }
         ScriptAction a;
         a.line = lineNo;

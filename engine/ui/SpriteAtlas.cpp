@@ -1,6 +1,7 @@
 #include "engine/ui/SpriteAtlas.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/data/DataFile.h"
 #include "engine/data/Resources.h"
 
@@ -40,10 +41,9 @@ bool ReadNumbers(const nlohmann::json& v, size_t n, float* out) {
         return false;
     }
     for (size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number()) {
+        if (!json::GetFloat(v[i], out[i])) {
             return false;
         }
-        out[i] = v[i].get<float>();
     }
     return true;
 }
@@ -53,9 +53,10 @@ bool ReadNumbers(const nlohmann::json& v, size_t n, float* out) {
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& text, const std::string& name,
                                                 const TextureLookup& lookup,
                                                 std::vector<std::string>& errors) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        errors.push_back(name + ": not a JSON object");
+    nlohmann::json doc;
+    std::string parseError;
+    if (!ParseJsonText(text, doc, parseError) || !doc.is_object()) {
+        errors.push_back(name + ": " + (parseError.empty() ? "not a JSON object" : parseError));
         return nullptr;
     }
     auto atlas = std::make_shared<SpriteAtlas>();

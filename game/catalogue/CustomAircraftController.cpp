@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Settings.h"
@@ -28,9 +29,11 @@ std::string_view Trim(std::string_view s) {
 }
 
 // The trimmed text split at every ";", each piece trimmed.
-std::vector<std::string> Fields(std::string_view text) {
+std::vector<std::string> Fields(std::string_view raw) {
+    // Identifiers and labels are shown, stored and dumped: bytes that are not UTF-8 become U+FFFD.
+    const std::string valid = engine::json::ValidUtf8(raw);
+    std::string_view text = Trim(valid);
     std::vector<std::string> fields;
-    text = Trim(text);
     for (size_t start = 0;;) {
         const size_t cut = text.find(';', start);
         fields.emplace_back(

@@ -37,7 +37,7 @@ struct LiveryRow {
 };
 
 // The identifiers of an aircraft list: the text trimmed, split at every ";", each piece trimmed, empty
-// pieces skipped.
+// pieces skipped; bytes that are not UTF-8 (in both readers) read as U+FFFD.
 std::vector<std::string> ParseAircraftList(std::string_view text);
 // The liveries of a livery file: the text trimmed, split at every ";" into trimmed fields (empty ones
 // kept), read in rows of three; an incomplete last row is ignored.

@@ -6,14 +6,15 @@ namespace game {
 
 namespace {
 
-std::string Numbered(std::string_view aircraft, int n) {
+// Wide enough for the successor of any stored index (INT_MAX + 1 included).
+std::string Numbered(std::string_view aircraft, long long n) {
     return std::string(aircraft) + "_" + std::to_string(n);
 }
 
 } // namespace
 
 std::string MissionKeys::CompletionKey(std::string_view aircraft, int index) {
-    return Numbered(aircraft, index + 1);
+    return Numbered(aircraft, static_cast<long long>(index) + 1);
 }
 
 std::string MissionKeys::ButtonName(std::string_view aircraft, int index) {

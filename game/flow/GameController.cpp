@@ -626,14 +626,17 @@ void GameController::OnFlightEnded(const FlightEnded& ended) {
         world().Destroy(hudInstance.Get());
     }
     SetGameStatus(GameStatus::main_menu);
-    const int flown = engine::Settings::GetInt(MISSION_INDEX);
-    if (engine::Settings::GetInt(MissionKeys::CompletionKey(ended.aircraft, flown)) != 1 || !missionsGrid) {
+    // The completion key of the mission flown is the button name of the next one.
+    const std::string next =
+        MissionKeys::CompletionKey(ended.aircraft, engine::Settings::GetInt(MISSION_INDEX));
+    if (engine::Settings::GetInt(next) != 1 || !missionsGrid) {
         return;
     }
-    engine::Transform* button =
-        missionsGrid->transform().Find(MissionKeys::ButtonName(ended.aircraft, flown + 1));
+    engine::Transform* button = missionsGrid->transform().Find(next);
     if (button && button->gameObject().activeInHierarchy()) {
         OnButtonMissionClicked(&button->gameObject());
+        // The next mission's choice is on disk as soon as it is made, like the completion before it.
+        engine::Settings::Save();
     }
 }
 

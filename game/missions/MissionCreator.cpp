@@ -1,5 +1,6 @@
 #include "game/missions/MissionCreator.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -184,6 +185,12 @@ void MissionCreator::Awake() {
     Event<ChopperGentleContact>::Listen(*this,
                                         [this](const ChopperGentleContact&) { checkMissionComplete(); });
     Event<ChopperBackToMenu>::Listen(*this, [this](const ChopperBackToMenu&) { backToMenu(); });
+    // A completion waiting when the game quits is stored before the settings' last flush.
+    quitHandler_ = engine::Application::AddQuitHandler([this] {
+        if (IsInvoking("missionCompleted") && !gameFinished) {
+            StoreCompletion();
+        }
+    });
     const std::string who = "MissionCreator on \"" + name() + "\": ";
     if (helipoints.empty()) {
         engine::Log::Error(who + "helipoints is empty, so no mission can be flown");
@@ -211,6 +218,10 @@ void MissionCreator::Awake() {
     }
 }
 
+void MissionCreator::OnDestroy() {
+    engine::Application::RemoveQuitHandler(quitHandler_);
+}
+
 std::string MissionCreator::MissionPath(const std::string& aircraft, int index) {
     return "Mission/" + aircraft + "/Mission_" + TwoDigits(index);
 }
@@ -229,7 +240,14 @@ std::optional<Mission> MissionCreator::loadMission(const std::string& nomeAviao,
         engine::Log::Error("MissionCreator: mission file " + path + ": " + why + "; the series ends here");
         return std::nullopt;
     };
-    const std::vector<std::string_view> lines = Lines(file->text);
+    // Texts of a mission are shown and dumped: bytes that are not UTF-8 (a file saved as Latin-1) are
+    // replaced, with a warning naming the file.
+    const std::string text = engine::json::ValidUtf8(file->text);
+    if (text != file->text) {
+        engine::Log::Warning("MissionCreator: mission file " + path +
+                             " is not UTF-8; its bad bytes are shown as U+FFFD");
+    }
+    const std::vector<std::string_view> lines = Lines(text);
     if (lines.size() < kMissionLines) {
         return bad("it has " + std::to_string(lines.size()) + " lines, a mission needs " +
                    std::to_string(kMissionLines));
@@ -444,13 +462,20 @@ void MissionCreator::missionCompleted() {
     if (gameFinished) {
         return;
     }
+    StoreCompletion();
+    backToMenu();
+}
+
+void MissionCreator::StoreCompletion() {
     gameFinished = true;
+    CancelInvoke("missionCompleted");
     const std::string key =
         MissionKeys::CompletionKey(nomeHelicoptero, engine::Settings::GetInt(MissionKeys::MISSION_INDEX));
     engine::Log::Info(key);
     engine::Settings::SetInt(key, 1);
+    // On disk at once: a game killed before the next flush keeps the completion.
+    engine::Settings::Save();
     engine::Log::Info("Mission Creator - missionCompleted  ");
-    backToMenu();
 }
 
 void MissionCreator::backToMenu() {
@@ -458,8 +483,11 @@ void MissionCreator::backToMenu() {
 }
 
 void MissionCreator::killCurrentGame() {
-    // A completion still waiting belongs to the flight that ends here, not to the next one.
-    CancelInvoke("missionCompleted");
+    // A completion still waiting (the flight ended in the seconds after the touch) is stored now, for the
+    // flight that ends here, not left for the next one.
+    if (IsInvoking("missionCompleted") && !gameFinished) {
+        StoreCompletion();
+    }
     StartCoroutine(Camerafade());
     if (helicopteroIntanciado) {
         world().Destroy(helicopteroIntanciado.Get());

@@ -85,8 +85,11 @@ public:
     engine::Vec3 GetPadFinalPosition();
 
     void Awake();
+    void OnDestroy();
 
 private:
+    // Stores the running mission's completion key, flushed to disk at once; the flight counts as finished.
+    void StoreCompletion();
     // Tears the flight down and raises FlightEnded, on which the game flow brings the menu back.
     void killCurrentGame();
     // Calibrates the tilt reading.
@@ -97,6 +100,8 @@ private:
     engine::Routine Camerafade();
     // Ends the flight that could not start, at once, through the normal teardown.
     void AbortFlight(const std::string& why);
+
+    int quitHandler_ = 0; // the quit handler that stores a waiting completion
 };
 
 } // namespace game

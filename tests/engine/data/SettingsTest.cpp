@@ -4,12 +4,17 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -96,7 +101,6 @@ TEST_F(SettingsStore, AnUnreadableFileIsMovedAsideAndTheGameStartsWithDefaults) 
         {"unknown version", R"({"version": 9, "values": {}})"},
         {"value of a wrong type", R"({"version": 1, "values": {"MISSION_INDEX": true}})"},
         {"nested value", R"({"version": 1, "values": {"MISSION_INDEX": {"n": 2}}})"},
-        {"whole number too big", R"({"version": 1, "values": {"MISSION_INDEX": 99999999999}})"},
     };
     int n = 0;
     for (const auto& [what, text] : cases) {
@@ -120,6 +124,91 @@ TEST_F(SettingsStore, AnUnreadableFileIsMovedAsideAndTheGameStartsWithDefaults) 
     EXPECT_TRUE(Settings::Save());
     Settings::SetDataDir(dir.path().string());
     EXPECT_EQ(Settings::GetInt("MISSION_INDEX"), 4);
+}
+
+TEST_F(SettingsStore, EveryValueWrittenReadsBackEqualIncludingTheExtremes) {
+    const int ints[] = {INT_MIN, INT_MIN + 1, -1, 0, 1, INT_MAX};
+    const float reals[] = {FLT_MAX,
+                           -FLT_MAX,
+                           FLT_MIN,
+                           -FLT_MIN,
+                           std::numeric_limits<float>::denorm_min(),
+                           -0.0f,
+                           0.0f,
+                           0.1f,
+                           1e-30f,
+                           16777216.0f,
+                           3.4e38f,
+                           1.0f,
+                           -2.5f,
+                           std::nextafter(FLT_MAX, 0.0f)};
+    const std::string texts[] = {
+        "", "Bell47", "Missão", "\"quoted\" \\ back", std::string("\x01\n\t\0end", 8), "\xF0\x9F\x9A\x81"};
+    for (size_t i = 0; i < std::size(ints); ++i) {
+        Settings::SetInt("I" + std::to_string(i), ints[i]);
+    }
+    for (size_t i = 0; i < std::size(reals); ++i) {
+        Settings::SetFloat("F" + std::to_string(i), reals[i]);
+    }
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        Settings::SetString("T" + std::to_string(i), texts[i]);
+    }
+    LogCapture log;
+    ASSERT_TRUE(Settings::Save());
+    Settings::SetDataDir(dir.path().string());
+    for (size_t i = 0; i < std::size(ints); ++i) {
+        EXPECT_EQ(Settings::GetInt("I" + std::to_string(i), 7), ints[i]) << ints[i];
+    }
+    for (size_t i = 0; i < std::size(reals); ++i) {
+        const float back = Settings::GetFloat("F" + std::to_string(i), 7);
+        EXPECT_EQ(std::bit_cast<uint32_t>(back), std::bit_cast<uint32_t>(reals[i]))
+            << reals[i] << " read " << back;
+    }
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(Settings::GetString("T" + std::to_string(i), "?"), texts[i]) << i;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.All();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "settings.json.corrupt-1")) << FileText();
+}
+
+TEST_F(SettingsStore, OutOfRangeStoredNumbersAreRefusedWithAWarningAndTheRestIsKept) {
+    dir.Write("settings.json", R"({"version": 1, "values": {
+        "MISSION_INDEX": 18446744073709551615, "TUTORIAL": 99999999999, "CONTROLLER_TYPE": -2147483649,
+        "VOLUME": 1e39, "Bell47_1": 1, "LAST_SELECTED_AIRCRAFT": "Bell206", "SPEED": 3.4028235e38}})");
+    Settings::SetDataDir(dir.path().string());
+    LogCapture log;
+    Log::SetEchoToStderr(false);
+    EXPECT_EQ(Settings::GetInt("MISSION_INDEX", 0), 0) << "not -1";
+    Log::SetEchoToStderr(true);
+    EXPECT_EQ(Settings::GetInt("TUTORIAL", 0), 0);
+    EXPECT_EQ(Settings::GetInt("CONTROLLER_TYPE", 1), 1);
+    EXPECT_EQ(Settings::GetFloat("VOLUME", 0.5f), 0.5f);
+    EXPECT_EQ(Settings::GetFloat("SPEED"), FLT_MAX) << "the largest float's shortest form is in range";
+    EXPECT_EQ(Settings::GetInt("Bell47_1"), 1) << "completions stay";
+    EXPECT_EQ(Settings::GetString("LAST_SELECTED_AIRCRAFT"), "Bell206");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 4) << log.All();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "values.MISSION_INDEX: 18446744073709551615 is out of range for a whole number; "
+                             "the default is used"))
+        << log.All();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "values.VOLUME: 1e+39 is out of range for a real"))
+        << log.All();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.All();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "settings.json.corrupt-1"));
+}
+
+TEST_F(SettingsStore, TextThatIsNotUtf8IsStoredWithReplacementsSoTheFlushCannotFail) {
+    LogCapture log;
+    Log::SetEchoToStderr(false);
+    Settings::SetString("LAST_SELECTED_AIRCRAFT", "Miss\xE3o");
+    Settings::SetInt("Miss\xE3o_1", 1);
+    Log::SetEchoToStderr(true);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2) << log.All();
+    EXPECT_EQ(Settings::GetString("LAST_SELECTED_AIRCRAFT"), "Miss\xEF\xBF\xBDo");
+    ASSERT_TRUE(Settings::Save());
+    Settings::SetDataDir(dir.path().string());
+    EXPECT_EQ(Settings::GetString("LAST_SELECTED_AIRCRAFT"), "Miss\xEF\xBF\xBDo");
+    EXPECT_EQ(Settings::GetInt("Miss\xEF\xBF\xBDo_1"), 1);
 }
 
 TEST_F(SettingsStore, AFlushKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
@@ -178,4 +267,19 @@ TEST_F(SettingsStore, AFlushKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos);
     }
+}
+
+TEST_F(SettingsStore, APipeInPlaceOfTheFileIsMovedAsideInsteadOfHangingTheBoot) {
+    ASSERT_EQ(::mkfifo((dir.path() / "settings.json").c_str(), 0600), 0);
+    Settings::SetDataDir(dir.path().string());
+    LogCapture log;
+    Log::SetEchoToStderr(false);
+    EXPECT_EQ(Settings::GetInt("MISSION_INDEX", 5), 5);
+    Log::SetEchoToStderr(true);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "is not a regular file; moved aside to settings.json.corrupt-1"))
+        << log.All();
+    Settings::SetInt("MISSION_INDEX", 1);
+    EXPECT_TRUE(Settings::Save());
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "settings.json"));
 }

@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/data/DataTestSupport.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -54,4 +55,47 @@ TEST_F(RenderAssets, BrokenFilesNameWhatIsWrong) {
     error.clear();
     EXPECT_EQ(Resources::Load("Materials/Wrong", typeid(Material), &error), nullptr);
     EXPECT_NE(error.find("Textures/None"), std::string::npos) << error;
+}
+
+TEST(HostileMeshFiles, CountsAndNumbersBeyondTheirLimitsAreOneErrorAndNoMesh) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* why;
+    };
+    std::string manyParts = R"({"parts": [)";
+    for (int i = 0; i < 20; ++i) {
+        manyParts += std::string(i ? "," : "") + R"({"primitive": "sphere", "segments": 256, "rings": 256})";
+    }
+    manyParts += "]}";
+    const Case cases[] = {
+        // Seventy bytes asking for 1.6 billion vertices.
+        {"Huge", R"({"primitive": "sphere", "segments": 40000, "rings": 40000})",
+         "\"segments\" needs a whole number from 3 to 256"},
+        {"Wide", R"({"primitive": "cylinder", "segments": 2147483648})", "\"segments\" needs a whole number"},
+        {"Vast", R"({"primitive": "disc", "segments": 1e30})", "\"segments\" needs a whole number"},
+        {"Rings", R"({"primitive": "sphere", "rings": 1})", "\"rings\" needs a whole number from 2 to 256"},
+        {"Big", R"({"primitive": "sphere", "radius": 1e39})",
+         "\"radius\" needs a number above 0 and at most 1000000"},
+        {"Box", R"({"primitive": "box", "size": [1e300, 1, 1]})", "a box's \"size\" needs [x, y, z]"},
+        {"Far", R"({"vertices": [[0, 0, 0], [1e300, 0, 0], [0, 0, 1]], "triangles": [0, 1, 2]})",
+         "\"vertices\" and \"normals\" need lists of at most 1048576 [x, y, z]"},
+        {"Index", R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "triangles": [0, 1, 4294967296]})",
+         "\"triangles\" needs indices of the 3 vertices"},
+        {"Parts", manyParts, "the parts have more than 1048576 vertices together"},
+        {"Moved", R"({"parts": [{"primitive": "box", "position": [0, 1e39, 0]}]})",
+         "position, rotation and scale need [x, y, z]"},
+    };
+    datatest::TempDir dir;
+    for (const Case& c : cases) {
+        dir.Write(std::string("Resources/Models/") + c.name + ".mesh.json", c.text);
+    }
+    datatest::AssetsScope assets(dir.path());
+    World world;
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(Resources::Load(std::string("Models/") + c.name, typeid(Mesh), &error), nullptr) << c.name;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
+        EXPECT_NE(error.find(std::string(c.name) + ".mesh.json: "), std::string::npos) << error;
+    }
 }

@@ -1,11 +1,17 @@
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/runner/HeadlessRunner.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -120,5 +126,73 @@ TEST(RunnerArgs, OptionsAndTheirErrors) {
         std::string e;
         EXPECT_FALSE(ParseRunnerArgs(static_cast<int>(c.argv.size()), c.argv.data(), x, e));
         EXPECT_NE(e.find(c.why), std::string::npos) << e;
+    }
+}
+
+TEST(Runner, AScriptThatIsNotARegularFileStopsTheRunWithCode2) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "rotor_runner_folder.jsonl";
+    const std::filesystem::path fifo = std::filesystem::temp_directory_path() / "rotor_runner_fifo.jsonl";
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(fifo);
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {folder, "is a folder, not a file"},
+        // A pipe with no writer would block a plain open for ever.
+        {fifo, "is not a regular file"},
+        {folder / "missing.jsonl", "no such file"},
+    };
+    for (const auto& [path, why] : cases) {
+        std::string out;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunOnce(path.string(), out), 2) << path;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("cannot read the script \"" + path.string() + "\": " + why), std::string::npos)
+            << err;
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(fifo);
+}
+
+TEST(Runner, DumpsReplaceBytesThatAreNotUtf8InsteadOfAborting) {
+    World world;
+    world.CreateObject("Miss\xE3o");
+    RunnerOptions options;
+    HeadlessRunner runner(options);
+    ScriptAction dump;
+    dump.kind = "dump";
+    dump.action = {{"at", 0}, {"dump", "*"}};
+    std::ostringstream out;
+    runner.Apply(world, dump, out);
+    EXPECT_NE(out.str().find("\"name\":\"Miss\xEF\xBF\xBDo\""), std::string::npos) << out.str();
+    EXPECT_FALSE(nlohmann::json::parse(out.str(), nullptr, false).is_discarded());
+}
+
+TEST(Runner, SigtermAndSigintEndTheRunCleanlyThroughTheQuitHandlers) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        Application::QuitOnSignals();
+        bool flushed = false;
+        int handler = Application::AddQuitHandler([&flushed] { flushed = true; });
+        RunnerOptions options;
+        options.headless = true;
+        options.assetsDir = ROTOR_TEST_DATA_DIR "/runner";
+        options.maxTime = 3600;
+        std::thread sender([signal] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ::kill(::getpid(), signal);
+        });
+        LogCapture log;
+        std::ostringstream out;
+        testing::internal::CaptureStderr();
+        const int code = HeadlessRunner(options).Run(out);
+        testing::internal::GetCapturedStderr();
+        sender.join();
+        Application::RemoveQuitHandler(handler);
+        EXPECT_EQ(code, 0) << signal;
+        EXPECT_TRUE(flushed) << "the settings flush on quit ran, signal " << signal;
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Info, signal == SIGTERM ? "quitting on SIGTERM" : "quitting on SIGINT"))
+            << log.All();
+        Application::ResetQuit();
     }
 }

@@ -43,6 +43,14 @@ TEST(Script, MalformedLinesNameTheirLine) {
         {"{\"at\":1,\"set\":\"A.b\"}", "\"set\" needs a \"value\""},
         {"{\"at\":1,\"mobile\":\"yes\"}", "\"mobile\" needs"},
         {"{\"at\":1,\"quit\":false}", "\"quit\" needs true"},
+        // Numbers the run could not use: a time it never reaches, sizes and positions beyond a float.
+        {"{\"at\":1e308,\"quit\":true}", "\"at\" needs a time in seconds from 0 to 1000000"},
+        {"{\"at\":1,\"screen\":[1e10,100]}", "\"screen\" needs [width, height] in pixels, each from 1"},
+        {"{\"at\":1,\"mouse\":[1e300,0]}", "\"mouse\" needs"},
+        {"{\"at\":1,\"touch\":0,\"position\":[0,-1e39],\"phase\":\"began\"}", "\"touch\" needs"},
+        {"{\"at\":1,\"touch\":1e15,\"position\":[0,0],\"phase\":\"began\"}", "\"touch\" needs"},
+        {"{\"at\":1,\"analog\":\"mouse x\",\"value\":1e39}", "\"analog\" needs"},
+        {"{\"at\":1,\"button\":7,\"state\":\"down\"}", "\"button\" needs"},
     };
     for (const Case& c : cases) {
         Script s;
@@ -52,4 +60,15 @@ TEST(Script, MalformedLinesNameTheirLine) {
         EXPECT_NE(error.find("bad.jsonl:2: "), std::string::npos) << error;
         EXPECT_NE(error.find(c.why), std::string::npos) << c.line << " -> " << error;
     }
+}
+
+TEST(Script, ALineNestedBeyondTheLimitIsRefusedBeforeAnythingReadsIt) {
+    // A value nested a hundred thousand levels deep would overflow the stack of anything recursive.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    Script s;
+    std::string error;
+    EXPECT_FALSE(ParseScript("{\"at\":0,\"set\":\"A.b\",\"value\":" + deep + "}\n", "deep.jsonl", s, error));
+    EXPECT_NE(error.find("deep.jsonl:1: not a JSON object (lists and objects nest deeper than 128 levels)"),
+              std::string::npos)
+        << error.substr(0, 200);
 }

@@ -159,6 +159,23 @@ TEST_F(UiDraw, AtlasFilesReportEveryBadEntry) {
         SpriteAtlas::Parse(text, "x.atlas.json", lookup, errors);
         EXPECT_FALSE(errors.empty()) << text;
     }
+
+    // Numbers beyond a float are bad entries; nesting beyond the data-file limit is refused unread.
+    errors.clear();
+    auto far = SpriteAtlas::Parse(R"({"texture": "UI/Menu", "sprites": [
+        {"name": "far", "rect": [0, 0, 1e300, 4]}, {"name": "pivot", "rect": [0, 0, 4, 4], "pivot": [1e39, 0]}]})",
+                                  "Far.atlas.json", lookup, errors);
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->Find("far"), nullptr);
+    EXPECT_EQ(far->Find("pivot"), nullptr);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "Far.atlas.json: sprites/0 (far): rect: must be [x, y, width, height] in pixels");
+    errors.clear();
+    EXPECT_EQ(
+        SpriteAtlas::Parse(std::string(200, '[') + std::string(200, ']'), "Deep.atlas.json", lookup, errors),
+        nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Deep.atlas.json: lists and objects nest deeper than 128 levels");
 }
 
 TEST_F(UiDraw, ScreenImagesAreHitTestedInScreenPixels) {

@@ -36,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ListCase{"SpacesAndATrailingSemicolon", " Bell47 ;\n Bell206 ;\n", {"Bell47", "Bell206"}},
         ListCase{"EmptyPiecesSkipped", ";;Bell47;;;UFO", {"Bell47", "UFO"}},
-        ListCase{"OnlySeparators", " ; ;\t;", {}}, ListCase{"Nothing", "", {}}),
+        ListCase{"OnlySeparators", " ; ;\t;", {}}, ListCase{"Nothing", "", {}},
+        // A list saved as Latin-1: the identifier is stored and dumped, so it must be UTF-8.
+        ListCase{"BytesThatAreNotUtf8", "Bell47;Miss\xE3o", {"Bell47", "Miss\xEF\xBF\xBDo"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LiveryCase {
@@ -72,6 +74,9 @@ TEST(LiveryRows, KeepTheIconAndTextureNamesTrimmed) {
     EXPECT_EQ(rows[0].icon, "Icon.png");
     EXPECT_EQ(rows[0].texture, "Paint.png");
     EXPECT_EQ(rows[0].label, "Police");
+    const std::vector<game::LiveryRow> latin1 = game::ParseLiveryRows("I.png;T.png;Cl\xE1ssica");
+    ASSERT_EQ(latin1.size(), 1u);
+    EXPECT_EQ(latin1[0].label, "Cl\xEF\xBF\xBDssica") << "a label saved as Latin-1 shows U+FFFD";
 }
 
 // A content folder of its own per test (the mission tests' fixture), with the catalogue's files.

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 
 namespace {
@@ -220,3 +221,23 @@ TEST_F(MissionLoader, TheGeneratorRepeatsARouteOnlyWhenNoneIsLeft) {
 }
 
 } // namespace
+
+TEST_F(MissionLoader, AFileThatIsNotUtf8HasItsBadBytesReplacedSoItCanBeShownAndDumped) {
+    Creator({{0, 0, 0}, {0, 0, 100}});
+    // "Missão" as a Latin-1 editor saves it.
+    WriteMission("Bell47", 0,
+                 "MISSION_TEXT=Miss\xE3o\nMISSION_TYPE=normal\nHOUR=10:30\nFROM=Helipad01\n"
+                 "TO=Helipad02\nEVENT_VARIABLE=0\nWAYPOINT=0,0,0\nANGLE=0\n");
+    engine::LogCapture log;
+    engine::Log::SetEchoToStderr(false);
+    std::optional<Mission> m = MissionCreator::loadMission("Bell47", 0, *creator);
+    engine::Log::SetEchoToStderr(true);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->textMission, "Miss\xEF\xBF\xBDo");
+    EXPECT_EQ(nlohmann::json(m->textMission).dump(), "\"Miss\xEF\xBF\xBDo\"") << "the JSON writer takes it";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1) << log.All();
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Warning,
+        "mission file Mission/Bell47/Mission_00 is not UTF-8; its bad bytes are shown as U+FFFD"))
+        << log.All();
+}

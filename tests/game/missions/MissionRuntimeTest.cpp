@@ -8,6 +8,10 @@
 #include "game/flight/ChopperController.h"
 #include "game/flow/GameController.h"
 
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
 namespace {
 
 using game::GameController;
@@ -43,7 +47,11 @@ protected:
         engine::Settings::SetString(GameController::LAST_SELECTED_AIRCRAFT, "Bell47");
         engine::Settings::SetInt(GameController::MISSION_INDEX, index);
     }
+
+public:
+    using MissionFixture::Run;
     engine::Object* Heli() { return creator->getHelicopter(); }
+    void Frame() { world.Frame(missions_test::kFrame); }
     engine::Vec3 Target() { return creator->GetPadFinalPosition(); }
     // Puts the helicopter at the target plus an offset and reports a touch.
     void TouchAt(const engine::Vec3& offset) {
@@ -202,3 +210,63 @@ TEST_F(MissionRuntime, AHelipadNameThatMatchesNoPadKeepsThePreviousFlightsPad) {
 }
 
 } // namespace
+
+namespace {
+
+// The settings file on disk as the next start would read it.
+nlohmann::json StoredOnDisk() {
+    std::ifstream in(engine::Settings::filePath());
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+} // namespace
+
+TEST_F(MissionRuntime, ACompletionIsOnDiskAsSoonAsItIsStored) {
+    Prepare(1);
+    creator->startGame();
+    world.Frame(missions_test::kFrame);
+    TouchAt({0, 0.2f, 3});
+    Run(5.05f);
+    ASSERT_EQ(engine::Settings::GetInt("Bell47_2"), 1);
+    EXPECT_EQ(StoredOnDisk()["values"]["Bell47_2"], 1) << "a kill now keeps the completion";
+}
+
+// Touches the target, lets 2 of the 5 s before the store pass, ends the flight some other way and checks that
+// the completion was stored (on disk too) once.
+void ExpectPendingCompletionStored(MissionRuntime& t, MissionCreator& creator,
+                                   const std::function<void()>& endEarly) {
+    creator.startGame();
+    t.Frame();
+    t.TouchAt({0, 0.2f, 3});
+    t.Run(2);
+    endEarly();
+    t.Run(0.2f);
+    EXPECT_EQ(engine::Settings::GetInt("Bell47_2"), 1);
+    EXPECT_EQ(StoredOnDisk()["values"]["Bell47_2"], 1);
+    EXPECT_TRUE(creator.gameFinished);
+    engine::LogCapture log;
+    t.Run(4);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Info, kCompleted)) << "stored once";
+}
+
+TEST_F(MissionRuntime, ACompletionPendingWhenTheFlightEndsEarlyIsStoredNotCancelled) {
+    Prepare(1);
+    ExpectPendingCompletionStored(*this, *creator, [this] { creator->backToMenu(); });
+    EXPECT_EQ(Heli(), nullptr);
+}
+
+TEST_F(MissionRuntime, ACompletionPendingWhenTheGameQuitsIsStoredBeforeTheLastFlush) {
+    Prepare(1);
+    ExpectPendingCompletionStored(*this, *creator, [] { engine::Application::RunQuitHandlers(); });
+}
+
+TEST_F(MissionRuntime, TheLargestStoredMissionIndexStillHasACompletionKey) {
+    Prepare(0);
+    creator->startGame();
+    world.Frame(missions_test::kFrame);
+    creator->nomeHelicoptero = "Bell47";
+    engine::Settings::SetInt(GameController::MISSION_INDEX, 2147483647);
+    creator->missionCompleted();
+    EXPECT_EQ(engine::Settings::GetInt("Bell47_2147483648"), 1);
+    Run(0.2f);
+}
