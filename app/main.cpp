@@ -8,10 +8,13 @@
 #include "engine/platform/RunWindowed.h"
 #include "engine/platform/Window.h"
 #include "engine/runner/HeadlessRunner.h"
+#include "game/toolkit/OrvoBuildConfig.h"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <string_view>
 
 namespace {
 
@@ -43,14 +46,56 @@ int RunDesktop(const engine::RunnerOptions& options) {
     return engine::RunWindowed(world, *window, present);
 }
 
+// One line per option of the command line, in the order --help lists them.
+struct OptionHelp {
+    const char* option;  // the option and its value's placeholder
+    const char* meaning; // what it does, one line
+};
+constexpr OptionHelp kOptions[] = {
+    {"--headless", "run without a window, sound device or GPU (the headless runner)"},
+    {"--script FILE", "drive the headless runner with a script of timed actions (format in the README)"},
+    {"--frame-time S", "seconds of game time per headless frame, above 0 and at most 1 (default 1/30)"},
+    {"--seed N", "seed of the game's random numbers (default 1)"},
+    {"--max-time S", "stop after S seconds (default: run until quit)"},
+    {"--data-dir DIR", "folder of the stored settings (default below)"},
+    {"--assets DIR", "folder of the game's content (default: the one installed with the game)"},
+    {"--list-components", "print every component type data files can name, with its fields, and exit"},
+    {"--version", "print the version and exit"},
+    {"-h, --help", "print this help and exit"},
+};
+
 void PrintHelp() {
     std::printf(
-        "usage: rotorcity [--headless] [--frame-time S] [--seed N] [--data-dir DIR] [--script FILE]\n"
-        "                 [--assets DIR] [--max-time S]\n"
-        "       rotorcity --list-components\n"
-        "Without --headless the game opens in a window (F11 or Alt+Enter: full screen, F12: screenshot).\n"
-        "The script format is described in the README. --list-components prints every component type that\n"
-        "scene, template and aircraft files can name, with its fields, their types and their meanings.\n");
+        "usage: rotorcity [OPTION]...\n"
+        "Rotor City, a helicopter flight game over a living city. Without --headless the game opens in a\n"
+        "window (F11 or Alt+Enter: full screen, F12: screenshot).\n\n");
+    for (const OptionHelp& o : kOptions) {
+        std::printf("  %-18s %s\n", o.option, o.meaning);
+    }
+    std::printf("\nSettings are stored in $ROTORCITY_DATA_DIR, else $XDG_DATA_HOME/rotorcity, else\n"
+                "~/.local/share/rotorcity.\n");
+}
+
+void PrintVersion() {
+    const std::string_view version = game::OrvoBuildConfig::BUILD_VERSION;
+    const std::string_view code = game::OrvoBuildConfig::BUILD_CODE_VERSION;
+    std::printf("Rotor City %.*s (%.*s)\n", static_cast<int>(version.size()), version.data(),
+                static_cast<int>(code.size()), code.data());
+}
+
+// The content folder: the one installed beside the game (<prefix>/share/rotorcity/assets for
+// <prefix>/bin/rotorcity) when there is one, so that an installed game runs from any folder; else the source
+// tree's, for a game run from its build folder.
+std::string DefaultAssetsDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = exe.parent_path() / ROTOR_INSTALLED_ASSETS_DIR;
+        if (std::filesystem::is_directory(installed, ec)) {
+            return installed.lexically_normal().string();
+        }
+    }
+    return ROTOR_ASSETS_DIR;
 }
 
 } // namespace
@@ -59,6 +104,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             PrintHelp();
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            PrintVersion();
             return 0;
         }
         if (std::strcmp(argv[i], "--list-components") == 0) {
@@ -73,7 +122,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.assetsDir.empty()) {
-        options.assetsDir = ROTOR_ASSETS_DIR;
+        options.assetsDir = DefaultAssetsDir();
     }
     engine::Application::QuitOnSignals();
     if (!options.headless) {

@@ -8,7 +8,7 @@ packages=(
     libbullet-dev libsdl2-dev libopenal-dev libsndfile1-dev libepoxy-dev
     libegl-dev libgl-dev libgles-dev libegl1-mesa-dev libgl1-mesa-dri
     libstb-dev nlohmann-json3-dev fonts-dejavu-core fonts-liberation
-    xvfb xauth python3
+    xvfb xauth python3 desktop-file-utils
 )
 
 missing=()

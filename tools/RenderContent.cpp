@@ -2,9 +2,12 @@
 //   - the main-bar icons, one per aircraft of Helicopter/AircraftList.txt, drawn from its hangar model
 //     (Helicopter/Hangar/<ID>) and packed into the sprite atlas Helicopter/Icons/MainBar as "icon_" +
 //     identifier;
+//   - the desktop icon of the installed game, a Bell 206 on a rounded square, dist/rotorcity.png (256 x 256),
+//     alone with --app-icon FILE;
 //   - the minimap picture of the city of a seed with the main scene's helipads in place, straight down over
 //     the 8750 x 8750 m area with north (+z) up, World/CityMap.png.
 // Usage: rotor_content [--assets DIR] [--seed N]    (defaults: the source tree's assets, seed 1)
+//        rotor_content --app-icon FILE
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -22,6 +25,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/world/CityGenerator.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -38,11 +42,13 @@ namespace {
 
 using namespace engine;
 
-constexpr int kIconWidth = 240;     // pixels, the main-bar button's 3:2 shape
-constexpr int kIconHeight = 160;    // pixels
-constexpr int kIconColumns = 4;     // icons per row of the atlas
-constexpr int kMapSize = 1024;      // minimap picture edge, pixels
-constexpr int kLoadingWidth = 1024; // loading picture, pixels (16:9; drawn over 1280 x 720 UI units)
+constexpr int kIconWidth = 240;      // pixels, the main-bar button's 3:2 shape
+constexpr int kIconHeight = 160;     // pixels
+constexpr int kIconColumns = 4;      // icons per row of the atlas
+constexpr int kAppIconSize = 256;    // desktop icon edge, pixels
+constexpr float kAppIconCorner = 40; // radius of its rounded corners, pixels
+constexpr int kMapSize = 1024;       // minimap picture edge, pixels
+constexpr int kLoadingWidth = 1024;  // loading picture, pixels (16:9; drawn over 1280 x 720 UI units)
 constexpr int kLoadingHeight = 576;
 
 // A world that draws into an offscreen target of the given size, with a sun and soft ambient light.
@@ -106,9 +112,10 @@ std::string Upper(std::string s) {
     return s;
 }
 
-// The hangar model seen from ahead and to its left, a little above, framed to fill the icon.
-bool RenderIcon(const std::string& id, Image& out, std::string& error) {
-    Stage stage(kIconWidth, kIconHeight, error);
+// The hangar model seen from ahead and to its left, a little above, framed to fill a picture of the given
+// size.
+bool RenderIcon(const std::string& id, int width, int height, Image& out, std::string& error) {
+    Stage stage(width, height, error);
     if (!stage.gl) {
         return false;
     }
@@ -128,7 +135,9 @@ bool RenderIcon(const std::string& id, Image& out, std::string& error) {
     const Quat view = Quat::Euler(18, 215, 0);
     const float reach = b.extents.Length();
     const float fov = 30;
-    const float distance = reach / std::tan(fov * 0.5f * kDeg2Rad) * 0.75f;
+    // Framed for the main bar's 3:2 buttons; a narrower picture steps back so that the airframe still fits.
+    const float narrower = std::max(1.0f, static_cast<float>(kIconWidth * height) / (kIconHeight * width));
+    const float distance = reach / std::tan(fov * 0.5f * kDeg2Rad) * 0.75f * narrower;
     Camera* cam =
         stage.MakeCamera(b.center - view * Vec3::Forward() * distance, view, Color{0.16f, 0.22f, 0.3f, 1});
     cam->fieldOfView = fov;
@@ -156,7 +165,7 @@ bool RenderIcons(const std::string& assets) {
     for (size_t i = 0; i < ids.size(); ++i) {
         Image icon;
         std::string error;
-        if (!RenderIcon(ids[i], icon, error)) {
+        if (!RenderIcon(ids[i], kIconWidth, kIconHeight, icon, error)) {
             Log::Error("rotor_content: icon of " + ids[i] + ": " + error);
             return false;
         }
@@ -186,6 +195,34 @@ bool RenderIcons(const std::string& assets) {
         "\t\"sprites\": [\n" +
         sprites + "\n\t]\n}\n";
     return WriteText(folder + "MainBar.atlas.json", json);
+}
+
+// The desktop icon: the Bell 206's hangar model on the icons' blue, the corners cut round and clear.
+bool RenderAppIcon(const std::string& path) {
+    Image icon;
+    std::string error;
+    if (!RenderIcon("Bell206", kAppIconSize, kAppIconSize, icon, error)) {
+        Log::Error("rotor_content: desktop icon: " + error);
+        return false;
+    }
+    const float inner = kAppIconSize * 0.5f - kAppIconCorner;
+    for (int y = 0; y < kAppIconSize; ++y) {
+        for (int x = 0; x < kAppIconSize; ++x) {
+            // Distance outside the rounded square, pixels; one pixel of soft edge.
+            const float dx = std::max(std::fabs(x + 0.5f - kAppIconSize * 0.5f) - inner, 0.0f);
+            const float dy = std::max(std::fabs(y + 0.5f - kAppIconSize * 0.5f) - inner, 0.0f);
+            const float outside = std::sqrt(dx * dx + dy * dy) - kAppIconCorner;
+            Color c = icon.GetPixel(x, y);
+            c.a = std::clamp(0.5f - outside, 0.0f, 1.0f);
+            icon.SetPixel(x, y, c);
+        }
+    }
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    if (!WritePng(path, icon, error)) {
+        Log::Error("rotor_content: " + error);
+        return false;
+    }
+    return true;
 }
 
 // The city of a seed with the main scene's helipads in place, so that it clears the same ground around them
@@ -289,6 +326,8 @@ bool RenderLoadingPicture(const std::string& assets, int seed) {
 
 int main(int argc, char** argv) {
     std::string assets = ROTOR_ASSETS_DIR;
+    std::string appIcon = ROTOR_APP_ICON;
+    bool appIconOnly = false;
     int seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -296,12 +335,19 @@ int main(int argc, char** argv) {
             assets = argv[++i];
         } else if (arg == "--seed" && i + 1 < argc) {
             seed = std::atoi(argv[++i]);
+        } else if (arg == "--app-icon" && i + 1 < argc) {
+            appIcon = argv[++i];
+            appIconOnly = true;
         } else {
-            std::fprintf(stderr, "usage: rotor_content [--assets DIR] [--seed N]\n");
+            std::fprintf(stderr, "usage: rotor_content [--assets DIR] [--seed N] | --app-icon FILE\n");
             return 2;
         }
     }
     Application::SetAssetsPath(assets);
-    const bool ok = RenderIcons(assets) && RenderMap(assets, seed) && RenderLoadingPicture(assets, seed);
+    if (appIconOnly) {
+        return RenderAppIcon(appIcon) ? 0 : 1;
+    }
+    const bool ok = RenderIcons(assets) && RenderAppIcon(appIcon) && RenderMap(assets, seed) &&
+                    RenderLoadingPicture(assets, seed);
     return ok ? 0 : 1;
 }
