@@ -3,6 +3,7 @@
 #include "DataTestSupport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ScopedEnv.h"
 
 #include <bit>
 #include <cfloat>
@@ -90,6 +91,28 @@ TEST_F(SettingsStore, TheEnvironmentNamesTheFolderUnlessTheRunnerDid) {
     Settings::SetDataDir("");
     EXPECT_EQ(Settings::dataDir(), "/tmp/rotor-xdg/rotorcity");
     ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(SettingsStore, WithoutAnyFolderNamedTheSettingsGoToTheXdgDataFolderOfTheUser) {
+    struct Case {
+        const char* what;
+        const char* xdgDataHome; // null: unset
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME set", "/tmp/rotor-xdg", "/tmp/rotor-xdg/rotorcity"},
+        {"XDG_DATA_HOME unset", nullptr, "/tmp/rotor-home/.local/share/rotorcity"},
+        {"XDG_DATA_HOME empty", "", "/tmp/rotor-home/.local/share/rotorcity"},
+        {"XDG_DATA_HOME relative, which the XDG rules say to ignore", "data",
+         "/tmp/rotor-home/.local/share/rotorcity"},
+    };
+    platformtest::ScopedEnv noEnvDir("ROTORCITY_DATA_DIR", nullptr);
+    platformtest::ScopedEnv home("HOME", "/tmp/rotor-home");
+    for (const Case& c : cases) {
+        platformtest::ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
+        Settings::SetDataDir("");
+        EXPECT_EQ(Settings::filePath(), std::string(c.expected) + "/settings.json") << c.what;
+    }
 }
 
 TEST_F(SettingsStore, AnUnreadableFileIsMovedAsideAndTheGameStartsWithDefaults) {
