@@ -54,7 +54,7 @@ struct OptionHelp {
 constexpr OptionHelp kOptions[] = {
     {"--headless", "run without a window, sound device or GPU (the headless runner)"},
     {"--script FILE", "drive the headless runner with a script of timed actions (format in the README)"},
-    {"--frame-time S", "seconds of game time per headless frame, above 0 and at most 1 (default 1/30)"},
+    {"--frame-time S", "unscaled seconds per headless frame, above 0 and at most 1 (default 1/30)"},
     {"--seed N", "seed of the game's random numbers (default 1)"},
     {"--max-time S", "stop after S seconds (default: run until quit)"},
     {"--data-dir DIR", "folder of the stored settings (default below)"},
