@@ -43,6 +43,7 @@ int RunDesktop(const engine::RunnerOptions& options) {
     engine::PresentOptions present;
     present.dataFolder = engine::Settings::dataDir();
     present.maxTime = options.maxTime;
+    present.phone = options.phone;
     return engine::RunWindowed(world, *window, present);
 }
 
@@ -58,6 +59,7 @@ constexpr OptionHelp kOptions[] = {
     {"--seed N", "seed of the game's random numbers (default 1)"},
     {"--max-time S", "stop after S seconds (default: run until quit)"},
     {"--data-dir DIR", "folder of the stored settings (default below)"},
+    {"--phone", "play as on a phone: the mouse is a finger, the arrow keys tilt (a controller's tilt too)"},
     {"--assets DIR", "folder of the game's content (default: the one installed with the game)"},
     {"--list-components", "print every component type data files can name, with its fields, and exit"},
     {"--version", "print the version and exit"},

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -131,11 +132,19 @@ struct PlatformEvents::Impl {
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
     SDL_JoystickID tiltSource = -1; // the controller whose accelerometer sets the tilt
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers; // SDL finger to engine finger id
+    bool phone = false;   // the mouse is a finger and the arrow keys tilt the device
+    int mouseFinger = -1; // the engine finger id the held left button drives, -1 when up
+    int tiltRight = 0;    // arrow keys held: +1 right, -1 left, 0 neither or both
+    int tiltForward = 0;  // +1 up, -1 down
 
     void OpenController(int deviceIndex);
     void CloseController(SDL_JoystickID id, InputState& input);
     void Key(const SDL_KeyboardEvent& e, InputState& input, WindowRequests& requests);
     void Finger(const SDL_TouchFingerEvent& e, InputState& input);
+    int FreeFinger() const;
+    void MouseFinger(const SDL_Event& e, InputState& input);
+    bool TiltKey(SDL_Keycode code, bool down, InputState& input);
+    void ReleaseAll(InputState& input);
     void WindowEvent(const SDL_WindowEvent& e, World& world, WindowRequests& requests);
 
     // The pixel under a window point, from the bottom-left corner.
@@ -195,6 +204,9 @@ void PlatformEvents::Impl::Key(const SDL_KeyboardEvent& e, InputState& input, Wi
     if (e.repeat) {
         return;
     }
+    if (phone && TiltKey(code, down, input)) {
+        return;
+    }
     auto it = KeyNames().find(code);
     if (it != KeyNames().end()) {
         input.QueueKey(it->second, down);
@@ -208,11 +220,7 @@ void PlatformEvents::Impl::Finger(const SDL_TouchFingerEvent& e, InputState& inp
         if (e.type != SDL_FINGERDOWN) {
             return;
         }
-        int id = 0;
-        while (std::any_of(fingers.begin(), fingers.end(), [id](const auto& f) { return f.second == id; })) {
-            ++id;
-        }
-        it = fingers.emplace(key, id).first;
+        it = fingers.emplace(key, FreeFinger()).first;
     }
     // Normalised 0..1 across the window, y down, to pixels from the bottom-left.
     const Vec2 position{e.x * static_cast<float>(Screen::width() - 1),
@@ -229,10 +237,81 @@ void PlatformEvents::Impl::Finger(const SDL_TouchFingerEvent& e, InputState& inp
     }
 }
 
+int PlatformEvents::Impl::FreeFinger() const {
+    int id = 0;
+    while (id == mouseFinger ||
+           std::any_of(fingers.begin(), fingers.end(), [id](const auto& f) { return f.second == id; })) {
+        ++id;
+    }
+    return id;
+}
+
+void PlatformEvents::Impl::MouseFinger(const SDL_Event& e, InputState& input) {
+    if (e.type == SDL_MOUSEMOTION) {
+        if (mouseFinger >= 0) {
+            input.QueueTouch(mouseFinger, MousePixel(e.motion.x, e.motion.y), TouchPhase::Moved);
+        }
+        return;
+    }
+    if (e.button.button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    const Vec2 at = MousePixel(e.button.x, e.button.y);
+    if (e.type == SDL_MOUSEBUTTONDOWN && mouseFinger < 0) {
+        mouseFinger = FreeFinger();
+        input.QueueTouch(mouseFinger, at, TouchPhase::Began);
+    } else if (e.type == SDL_MOUSEBUTTONUP && mouseFinger >= 0) {
+        input.QueueTouch(mouseFinger, at, TouchPhase::Ended);
+        mouseFinger = -1;
+    }
+}
+
+// The simulated phone lies face up, (0, 0, -1) g, and a held arrow key tips it by kKeyTilt towards that edge,
+// unless a controller's accelerometer is tilting it. Returns whether the key was an arrow.
+bool PlatformEvents::Impl::TiltKey(SDL_Keycode code, bool down, InputState& input) {
+    constexpr float kKeyTilt = 0.5236f; // radians (30 degrees)
+    const int step = down ? 1 : -1;
+    switch (code) {
+    case SDLK_RIGHT:
+        tiltRight += step;
+        break;
+    case SDLK_LEFT:
+        tiltRight -= step;
+        break;
+    case SDLK_UP:
+        tiltForward += step;
+        break;
+    case SDLK_DOWN:
+        tiltForward -= step;
+        break;
+    default:
+        return false;
+    }
+    tiltRight = std::clamp(tiltRight, -1, 1);
+    tiltForward = std::clamp(tiltForward, -1, 1);
+    if (tiltSource < 0) {
+        const float roll = static_cast<float>(tiltRight) * kKeyTilt;
+        const float pitch = static_cast<float>(tiltForward) * kKeyTilt;
+        input.SetAcceleration(
+            {std::sin(roll), std::sin(pitch) * std::cos(roll), -std::cos(pitch) * std::cos(roll)});
+    }
+    return true;
+}
+
+// Focus lost: nothing stays held, the simulated phone's finger and arrow keys included.
+void PlatformEvents::Impl::ReleaseAll(InputState& input) {
+    input.ReleaseAll();
+    mouseFinger = -1;
+    if (phone && (tiltRight != 0 || tiltForward != 0) && tiltSource < 0) {
+        input.SetAcceleration({0, 0, -1});
+    }
+    tiltRight = tiltForward = 0;
+}
+
 void PlatformEvents::Impl::WindowEvent(const SDL_WindowEvent& e, World& world, WindowRequests& requests) {
     switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        world.input().ReleaseAll();
+        ReleaseAll(world.input());
         focus.Lose(world.time());
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -263,6 +342,14 @@ PlatformEvents::~PlatformEvents() {
     platform_detail::StopSdlSubsystems(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
 
+void PlatformEvents::SetPhoneMode(bool on, InputState& input) {
+    impl_->phone = on;
+    input.SetTouchSupported(on);
+    if (on) {
+        input.SetAcceleration({0, 0, -1});
+    }
+}
+
 void PlatformEvents::SetPixelScale(float x, float y) {
     impl_->scaleX = x > 0 ? x : 1;
     impl_->scaleY = y > 0 ? y : 1;
@@ -290,7 +377,7 @@ WindowRequests PlatformEvents::Poll(World& world) {
             s.WindowEvent(e.window, world, requests);
             break;
         case SDL_APP_DIDENTERBACKGROUND:
-            input.ReleaseAll();
+            s.ReleaseAll(input);
             s.focus.Lose(world.time());
             break;
         case SDL_APP_DIDENTERFOREGROUND:
@@ -301,10 +388,18 @@ WindowRequests PlatformEvents::Poll(World& world) {
             s.Key(e.key, input, requests);
             break;
         case SDL_MOUSEMOTION:
+            if (s.phone) {
+                s.MouseFinger(e, input);
+                break;
+            }
             input.QueueMouseMove(s.MousePixel(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (s.phone) {
+                s.MouseFinger(e, input);
+                break;
+            }
             // SDL numbers buttons left 1, middle 2, right 3; the engine left 0, right 1, middle 2.
             const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
                                : e.button.button == SDL_BUTTON_RIGHT  ? 1

@@ -31,6 +31,7 @@
 
 namespace engine {
 
+class InputState;
 class World;
 
 // What the event pump saw that the window, not the game, acts on.
@@ -53,6 +54,10 @@ public:
     // Handles every pending SDL event: input goes to the world's input, focus changes pause and resume the
     // world's time and the sound, the close button asks the application to quit.
     WindowRequests Poll(World& world);
+    // A phone on the desktop: the left mouse button is a finger (no mouse clicks reach the game), the arrow
+    // keys tip the device lying face up by 30 degrees each way unless a controller's accelerometer tilts it,
+    // and the input reports a touch screen.
+    void SetPhoneMode(bool on, InputState& input);
     // Drawable pixels per window point on each axis (above 1 on high-density screens); 1 unless set.
     void SetPixelScale(float x, float y);
     // Game controllers open now.

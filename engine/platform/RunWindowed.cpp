@@ -28,6 +28,7 @@ int RunWindowed(World& world, Window& window, const PresentOptions& options) {
     render.SetBackend(std::move(backend));
 
     PlatformEvents events;
+    events.SetPhoneMode(options.phone, world.input());
     FramePacer pacer;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();

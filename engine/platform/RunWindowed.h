@@ -11,6 +11,7 @@ class World;
 struct PresentOptions {
     std::string dataFolder; // where F12 screenshots go when the pictures folder cannot be made
     double maxTime = -1;    // stop after this many seconds of unscaled time; -1 runs until the game quits
+    bool phone = false;     // a phone on the desktop: the mouse is a finger, the arrow keys tilt the device
 };
 
 // Runs the world in the window until the game quits (the window's close button and the game's Quit both go

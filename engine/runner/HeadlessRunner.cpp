@@ -273,6 +273,8 @@ bool ParseRunnerArgs(int argc, const char* const* argv, RunnerOptions& out, std:
             if (!value(out.scriptPath)) {
                 return false;
             }
+        } else if (arg == "--phone") {
+            out.phone = true;
         } else if (arg == "--assets") {
             if (!value(out.assetsDir)) {
                 return false;
@@ -292,7 +294,7 @@ void PrepareRun(const RunnerOptions& options, RuntimePlatform platform) {
     if (!options.dataDir.empty()) {
         Settings::SetDataDir(options.dataDir);
     }
-    Application::SetPlatform(platform);
+    Application::SetPlatform(options.phone ? RuntimePlatform::Android : platform);
     Application::ResetQuit();
     Random::Global().Seed(options.seed);
 }
@@ -423,6 +425,7 @@ int HeadlessRunner::Run(std::ostream& out) {
     // Desktop rules with no devices: sound goes to the loopback device.
     PrepareRun(options_, RuntimePlatform::Headless);
     World world;
+    world.input().SetTouchSupported(options_.phone);
     // A zero-length boot frame builds the first scene, so that actions at time 0 already find it.
     BootWorld(world);
     world.Frame(0);

@@ -22,13 +22,14 @@ struct RunnerOptions {
     std::string scriptPath;      // --script FILE
     std::string assetsDir;       // --assets DIR: the game's content folder
     double maxTime = -1;         // --max-time S: stop after this much unscaled time; -1 runs until quit
+    bool phone = false;          // --phone: the game runs as on a phone (touch screen, tilt)
 };
 
 // Reads the command line; false with a one-line error for anything it does not understand.
 bool ParseRunnerArgs(int argc, const char* const* argv, RunnerOptions& out, std::string& error);
 
 // Process set-up shared by the headless and windowed runs, before the world exists: content folder, settings
-// folder, the platform the game believes it runs on, the seed.
+// folder, the platform the game believes it runs on (a phone's with --phone), the seed.
 void PrepareRun(const RunnerOptions& options, RuntimePlatform platform);
 // Loads the input axes into a new world and asks for the first scene of the build list (built at the end of
 // the world's next frame).

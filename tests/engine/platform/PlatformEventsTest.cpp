@@ -245,6 +245,55 @@ TEST_F(PlatformEventsTest, FingersBecomeTouchesWithSmallIds) {
     EXPECT_EQ(world.input().GetTouch(1).fingerId, 1);
 }
 
+TEST_F(PlatformEventsTest, APhoneOnTheDesktopTakesTheMouseAsAFingerAndTheArrowsAsTilt) {
+    events.SetPhoneMode(true, world.input());
+    EXPECT_TRUE(world.input().touchSupported());
+    Frame();
+    EXPECT_EQ(world.input().acceleration(), Vec3(0, 0, -1)) << "the phone starts lying face up";
+
+    // A real finger already down keeps its id; the mouse takes the next free one and never clicks.
+    Finger(SDL_FINGERDOWN, 1001, 0.5f, 0.5f);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 40;
+    e.button.y = 100;
+    Push(e);
+    Frame();
+    ASSERT_EQ(world.input().touchCount(), 2);
+    EXPECT_EQ(world.input().GetTouch(1).fingerId, 1);
+    EXPECT_EQ(world.input().GetTouch(1).phase, engine::TouchPhase::Began);
+    EXPECT_EQ(world.input().GetTouch(1).position, Vec2(40, 499));
+    EXPECT_FALSE(world.input().GetMouseButton(0));
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 60;
+    move.motion.y = 100;
+    Push(move);
+    Frame();
+    EXPECT_EQ(world.input().GetTouch(1).phase, engine::TouchPhase::Moved);
+    EXPECT_EQ(world.input().GetTouch(1).deltaPosition, Vec2(20, 0));
+    e.type = SDL_MOUSEBUTTONUP;
+    Push(e);
+    Frame();
+    EXPECT_EQ(world.input().GetTouch(1).phase, engine::TouchPhase::Ended);
+
+    // Right arrow tips the right edge down, up tips the far edge down; letting go lays the phone flat again.
+    Key(SDLK_RIGHT, true);
+    Key(SDLK_UP, true);
+    Frame();
+    const Vec3 a = world.input().acceleration();
+    EXPECT_NEAR(a.x, 0.5f, 1e-3f);
+    EXPECT_GT(a.y, 0.4f);
+    EXPECT_NEAR(a.Length(), 1.0f, 1e-4f) << "still gravity's pull alone";
+    EXPECT_FALSE(world.input().GetKey("right")) << "on a phone the arrows are the tilt, not keys";
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    EXPECT_EQ(world.input().acceleration(), Vec3(0, 0, -1)) << "no arrow stays held through a focus loss";
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frame();
+}
+
 TEST_F(PlatformEventsTest, FocusLossPausesTimeAndSoundAndRegainRestoresWhatTheGameHad) {
     const struct {
         const char* what;

@@ -110,6 +110,16 @@ TEST(RunnerArgs, OptionsAndTheirErrors) {
     EXPECT_TRUE(o.headless);
     EXPECT_FLOAT_EQ(o.frameTime, 0.02f);
     EXPECT_EQ(o.seed, 42u);
+    EXPECT_FALSE(o.phone);
+
+    // --phone makes the game believe it runs on a phone, in the window and headless alike.
+    const char* phone[] = {"rotorcity", "--phone"};
+    RunnerOptions p;
+    ASSERT_TRUE(ParseRunnerArgs(2, phone, p, error)) << error;
+    PrepareRun(p, RuntimePlatform::LinuxPlayer);
+    EXPECT_EQ(Application::platform(), RuntimePlatform::Android);
+    Application::SetPlatform(RuntimePlatform::Headless);
+
     struct Case {
         std::vector<const char*> argv;
         const char* why;
