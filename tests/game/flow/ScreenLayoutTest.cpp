@@ -1,7 +1,7 @@
-// The hangar, its help panel, the flight HUD and the pause menu of the real main scene, laid out at every
-// window size the game is made for: no two texts, buttons, pads or instrument views on screen overlap, none
-// leaves the screen, every text fits its box and none is too small to read. The pictures of the same screens
-// come from the runner's scripts (tests/scripts/screens_*.jsonl, scripts/screens.sh).
+// The hangar, its help panel, the flight HUD with a hint and the completion labels, and the pause menu of the
+// real main scene, laid out at every window size the game is made for: no two texts, buttons, pads or
+// instrument views on screen overlap, none leaves the screen, every text fits its box and none is too small
+// to read. scripts/layout_shots.sh takes pictures of the same screens with the runner's screenshot action.
 
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
@@ -21,6 +21,8 @@
 #include "game/flow/GameController.h"
 #include "game/flow/HelpMenuController.h"
 #include "game/flow/PauseController.h"
+#include "game/missions/MissionCompleteLabel.h"
+#include "game/missions/PlayerInfosHud.h"
 #include "game/toolkit/UIBitmapFont.h"
 
 #include <algorithm>
@@ -35,7 +37,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 30;
 // The smallest text the smallest phone screens show, pixels of em size.
-constexpr float kSmallestText = 5;
+constexpr float kSmallestText = 6;
 // Above the smallest screens text grows with the window: at least this share of the screen height.
 constexpr float kTextShareOfHeight = 1.0f / 70;
 // Rounding of laid-out edges, pixels: boxes that only touch do not overlap.
@@ -225,6 +227,16 @@ TEST_P(ScreenLayout, NothingOverlapsOrLeavesTheScreenInTheHangarTheFlightAndTheP
     Run(4);
     ASSERT_NE(game::PauseController::instance().Get(), nullptr);
     ExpectClear("flight");
+
+    auto* hint = world.FindObjectOfType<game::PlayerInfosHud>();
+    auto* complete = world.FindObjectOfType<game::MissionCompleteLabel>();
+    ASSERT_TRUE(hint && complete);
+    hint->setPersistentText("Land gently on the pad under the spotlight");
+    complete->setEnable(true);
+    world.Frame(kFrame);
+    ExpectClear("a hint and the completion labels");
+    hint->disableAll();
+    complete->setEnable(false);
 
     game::PauseController::EnablePause();
     world.Frame(kFrame);
