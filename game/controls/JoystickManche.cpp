@@ -80,13 +80,10 @@ void JoystickManche::FixedUpdate() {
         aircraft = world().FindObjectOfType<Aircraft>();
         return;
     }
-    LevelAssist::Scheme scheme = LevelAssist::Scheme::desktop;
     if (DevicePlatform::IsMobile()) {
         if (usingAccelerometer()) {
-            scheme = LevelAssist::Scheme::tilt;
             TiltSource();
         } else {
-            scheme = LevelAssist::Scheme::pad;
             PadSource();
             manualZ = rudderButton();
         }
@@ -96,7 +93,7 @@ void JoystickManche::FixedUpdate() {
             PadSource();
         }
     }
-    if (LevelAssist::IsOn(scheme)) {
+    if (LevelAssist::IsOn(LevelAssist::InUse())) {
         HoldAttitude();
     } else {
         manualX = rollCommand_ * rateScale_;

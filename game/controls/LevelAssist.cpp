@@ -1,6 +1,8 @@
 #include "game/controls/LevelAssist.h"
 
 #include "engine/data/Settings.h"
+#include "game/common/DevicePlatform.h"
+#include "game/controls/JoystickManche.h"
 
 namespace game {
 
@@ -15,6 +17,13 @@ bool LevelAssist::IsOn(Scheme scheme) {
 
 void LevelAssist::Set(Scheme scheme, bool on) {
     engine::Settings::SetInt(Key(scheme), on ? 1 : 0);
+}
+
+LevelAssist::Scheme LevelAssist::InUse() {
+    if (!DevicePlatform::IsMobile()) {
+        return Scheme::desktop;
+    }
+    return JoystickManche::usingAccelerometer() ? Scheme::tilt : Scheme::pad;
 }
 
 } // namespace game

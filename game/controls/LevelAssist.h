@@ -22,6 +22,9 @@ public:
     static bool IsOn(Scheme scheme);
     // Stores the switch of one scheme.
     static void Set(Scheme scheme, bool on);
+    // The way of steering in use: the desktop's keys, mouse and gamepad, or on a phone tilt or the on-screen
+    // stick as chosen in the pause menu.
+    static Scheme InUse();
 };
 
 } // namespace game

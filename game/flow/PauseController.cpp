@@ -8,6 +8,7 @@
 #include "game/common/DevicePlatform.h"
 #include "game/common/WorldShared.h"
 #include "game/controls/JoystickManche.h"
+#include "game/controls/LevelAssist.h"
 #include "game/missions/MissionCreator.h"
 #include "game/missions/SetaPointToMission.h"
 
@@ -36,6 +37,8 @@ ROTOR_REFLECT(PauseController) {
     ROTOR_FIELD(mancheBkg, "background of the on-screen stick");
     ROTOR_FIELD(mancheLever, "knob of the on-screen stick");
     ROTOR_FIELD(controlChoice, "the control switch, phones only");
+    ROTOR_FIELD(labelLevelAssist, "lit while the level assist is on");
+    ROTOR_FIELD(levelAssistState, "ON or OFF for the steering in use");
     ROTOR_FIELD(pendingCalibration, "tilt chosen and not yet confirmed");
     ROTOR_FIELD(seta, "the HUD's target arrow");
     ROTOR_METHOD(setPause);
@@ -43,6 +46,7 @@ ROTOR_REFLECT(PauseController) {
     ROTOR_METHOD(PauseGame);
     ROTOR_METHOD(resumeGame);
     ROTOR_METHOD(changeControl);
+    ROTOR_METHOD(changeLevelAssist);
     ROTOR_METHOD(recalibrate);
     ROTOR_METHOD(ShowCalibrationPanel);
     ROTOR_METHOD(backToMenu);
@@ -92,6 +96,13 @@ void PauseController::ShowChoice() {
     }
     if (labelVirtualJoystick) {
         labelVirtualJoystick->SetEnabled(!tilt);
+    }
+    const bool assist = LevelAssist::IsOn(LevelAssist::InUse());
+    if (labelLevelAssist) {
+        labelLevelAssist->SetEnabled(assist);
+    }
+    if (levelAssistState) {
+        levelAssistState->text = assist ? "ON" : "OFF";
     }
 }
 
@@ -147,6 +158,13 @@ void PauseController::changeControl() {
                                                                    ? ControlType::accelerometer
                                                                    : ControlType::virtual_joystick));
     engine::Settings::Save();
+}
+
+void PauseController::changeLevelAssist() {
+    const LevelAssist::Scheme scheme = LevelAssist::InUse();
+    LevelAssist::Set(scheme, !LevelAssist::IsOn(scheme));
+    engine::Settings::Save();
+    ShowChoice();
 }
 
 void PauseController::recalibrate() {

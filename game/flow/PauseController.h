@@ -6,12 +6,14 @@
 // confirms a new calibration, and leaves the flight for the hangar through the mission runtime's teardown.
 //
 // On the desktop the keys, the mouse and a controller steer whatever is stored and the stick stays on screen:
-// there is no tilt to switch to, so the menu hides the switch there.
+// there is no tilt to switch to, so the menu hides the switch there. Beside it the level assist of the way of
+// steering in use (the desktop's, or on a phone tilt's or the stick's) is switched on and off and stored.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/ScreenImage.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiLabel.h"
 
 namespace game {
 
@@ -41,9 +43,11 @@ public:
     engine::Ref<engine::Object> minimap;                               // hidden while paused; may be unset
     engine::Ref<engine::ScreenImage> mancheBkg;                        // background of the on-screen stick
     engine::Ref<engine::ScreenImage> mancheLever;                      // knob of the on-screen stick
-    engine::Ref<engine::Object> controlChoice; // the menu's control switch, shown on phones only
-    bool pendingCalibration = false;           // tilt was just chosen and not yet confirmed
-    engine::Ref<SetaPointToMission> seta;      // the HUD's target arrow, hidden while paused
+    engine::Ref<engine::Object> controlChoice;      // the menu's control switch, shown on phones only
+    engine::Ref<engine::UiSprite> labelLevelAssist; // lit while the level assist of the steering in use is on
+    engine::Ref<engine::UiLabel> levelAssistState;  // "ON" or "OFF" for the steering in use
+    bool pendingCalibration = false;                // tilt was just chosen and not yet confirmed
+    engine::Ref<SetaPointToMission> seta;           // the HUD's target arrow, hidden while paused
 
     static constexpr const char* CONTROLLER_TYPE = "CONTROLLER_TYPE"; // stored key: the ControlType chosen
     static constexpr const char* FREEZE_KEY = "p";                    // freezes and unfreezes, no menu
@@ -61,6 +65,8 @@ public:
     // Switches between tilt and the on-screen stick and stores the choice; a switch to tilt asks for a
     // calibration when the menu closes.
     void changeControl();
+    // Switches the level assist of the steering in use and stores it: the level-assist button's action.
+    void changeLevelAssist();
     // Confirms the calibration and unfreezes: the calibrate button's action.
     void recalibrate();
     // In tilt control: freezes the game and shows the calibrate button.
@@ -80,7 +86,7 @@ private:
     void ShowStick(bool show);
     // The stick is steering: chosen on a phone, or on the desktop always.
     static bool StickInUse();
-    // Lights the label of the chosen scheme.
+    // Lights the label of the chosen scheme and shows its level assist.
     void ShowChoice();
 };
 

@@ -1,5 +1,6 @@
 // The pause menu on a copy of the flight HUD over a helicopter in the air: the stored control scheme at the
-// start, freezing and resuming, the steering switch with its calibration step, and the keys that open it.
+// start, freezing and resuming, the steering switch with its calibration step, the level-assist switch of the
+// steering in use, and the keys that open it.
 
 #include "game/flow/PauseController.h"
 
@@ -13,6 +14,7 @@
 #include "engine/data/Settings.h"
 #include "game/common/TouchClaims.h"
 #include "game/controls/JoystickManche.h"
+#include "game/controls/LevelAssist.h"
 #include "game/missions/SetaPointToMission.h"
 
 #include <filesystem>
@@ -57,15 +59,25 @@ protected:
         engine::Object* heli = engine::Resources::LoadTemplate("Helicopter/Bell206", &error);
         ASSERT_NE(heli, nullptr) << error;
         world.Instantiate(*heli, {0, 100, 0}, engine::Quat::Identity());
-        engine::Object* hud = engine::Resources::LoadTemplate("HUD", &error);
-        ASSERT_NE(hud, nullptr) << error;
-        world.Instantiate(*hud);
+        NewHud();
+    }
+    // A fresh copy of the HUD in place of the last one, as the next flight makes.
+    void NewHud() {
+        if (hud) {
+            world.Destroy(hud);
+            world.Frame(kFrame);
+        }
+        std::string error;
+        engine::Object* made = engine::Resources::LoadTemplate("HUD", &error);
+        ASSERT_NE(made, nullptr) << error;
+        hud = world.Instantiate(*made);
         Run(0.2f);
         pause = PauseController::instance().Get();
         ASSERT_NE(pause, nullptr);
         ASSERT_TRUE(pause->pauseMenu && pause->buttonCalibrateAccelerometerAndResume && pause->mancheBkg &&
                     pause->mancheLever && pause->labelAccelerometer && pause->labelVirtualJoystick &&
-                    pause->seta && pause->minimap && pause->controlChoice)
+                    pause->seta && pause->minimap && pause->controlChoice && pause->labelLevelAssist &&
+                    pause->levelAssistState)
             << "every part of the pause menu is wired";
     }
     void Run(float seconds) {
@@ -82,9 +94,16 @@ protected:
     bool StickShown() const { return pause->mancheBkg->enabled() && pause->mancheLever->enabled(); }
     bool MenuOpen() const { return pause->pauseMenu->activeSelf(); }
     bool CalibrateShown() const { return pause->buttonCalibrateAccelerometerAndResume->activeSelf(); }
+    // The level assist as the menu shows it: lit and "ON", or unlit and "OFF".
+    bool AssistShownOn() const {
+        const bool lit = pause->labelLevelAssist->enabled();
+        EXPECT_EQ(pause->levelAssistState->text, lit ? "ON" : "OFF");
+        return lit;
+    }
 
     std::filesystem::path dataDir;
     engine::World world;
+    engine::Object* hud = nullptr;
     PauseController* pause = nullptr;
 };
 
@@ -172,6 +191,61 @@ TEST_F(PauseMenu, SwitchingToTiltAndBackToTheStickAsksForNoCalibration) {
     EXPECT_TRUE(StickShown());
     EXPECT_FALSE(game::JoystickManche::usingAccelerometer());
     EXPECT_EQ(engine::Settings::GetInt(PauseController::CONTROLLER_TYPE, -1), 1);
+}
+
+struct Assist {
+    const char* name; // reads as a sentence
+    bool phone;
+    int stored;                       // "CONTROLLER_TYPE"
+    game::LevelAssist::Scheme scheme; // the steering whose switch the menu shows
+};
+// Printed by its name in test listings.
+void PrintTo(const Assist& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PauseMenuAssist : public PauseMenu, public ::testing::WithParamInterface<Assist> {};
+
+TEST_P(PauseMenuAssist, TheSwitchFlipsTheSteeringInUseAndIsShownAgainAfterARestart) {
+    using game::LevelAssist;
+    engine::Settings::SetInt(PauseController::CONTROLLER_TYPE, GetParam().stored);
+    Fly(GetParam().phone);
+    const bool before = LevelAssist::IsOn(GetParam().scheme);
+    EXPECT_EQ(AssistShownOn(), before);
+    PauseController::EnablePause();
+    pause->changeLevelAssist();
+    EXPECT_EQ(AssistShownOn(), !before);
+    for (const LevelAssist::Scheme other :
+         {LevelAssist::Scheme::desktop, LevelAssist::Scheme::tilt, LevelAssist::Scheme::pad}) {
+        EXPECT_EQ(engine::Settings::HasKey(LevelAssist::Key(other)), other == GetParam().scheme)
+            << LevelAssist::Key(other) << ": only the steering in use is switched";
+    }
+    engine::Settings::SetDataDir(dataDir.string()); // forgets the values: they are read from disk again
+    EXPECT_EQ(LevelAssist::IsOn(GetParam().scheme), !before) << "flushed to disk";
+    NewHud();
+    EXPECT_EQ(AssistShownOn(), !before) << "shown by the next flight's menu";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, PauseMenuAssist,
+    ::testing::Values(Assist{"OnTheDesktopTheKeyboardsAssist", false, 0, game::LevelAssist::Scheme::desktop},
+                      Assist{"OnAPhoneInTiltTheTiltAssist", true, 0, game::LevelAssist::Scheme::tilt},
+                      Assist{"OnAPhoneWithTheStickTheStickAssist", true, 1, game::LevelAssist::Scheme::pad}),
+    [](const ::testing::TestParamInfo<Assist>& info) { return std::string(info.param.name); });
+
+TEST_F(PauseMenu, TheControlSwitchShowsTheAssistOfTheSchemeItSwitchesTo) {
+    using game::LevelAssist;
+    engine::Settings::SetInt(PauseController::CONTROLLER_TYPE, 1);
+    LevelAssist::Set(LevelAssist::Scheme::pad, true);
+    Fly(true);
+    EXPECT_TRUE(AssistShownOn()) << "the stick's";
+    PauseController::EnablePause();
+    pause->changeControl();
+    EXPECT_FALSE(AssistShownOn()) << "tilt's, off by default";
+    pause->changeLevelAssist();
+    pause->changeControl();
+    EXPECT_TRUE(AssistShownOn()) << "the stick's again";
+    EXPECT_TRUE(LevelAssist::IsOn(LevelAssist::Scheme::tilt));
 }
 
 struct Key {
