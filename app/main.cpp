@@ -8,10 +8,12 @@
 #include "engine/platform/RunWindowed.h"
 #include "engine/platform/Window.h"
 #include "engine/runner/HeadlessRunner.h"
+#include "game/flow/GameController.h"
 
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,9 @@ int RunDesktop(const engine::RunnerOptions& options) {
     }
     engine::PrepareRun(options, engine::RuntimePlatform::LinuxPlayer);
     engine::World world;
+    if (options.prepareWorld) {
+        options.prepareWorld(world);
+    }
     engine::BootWorld(world);
     engine::PresentOptions present;
     present.dataFolder = engine::Settings::dataDir();
@@ -45,10 +50,11 @@ int RunDesktop(const engine::RunnerOptions& options) {
 
 void PrintHelp() {
     std::printf(
-        "usage: rotorcity [--headless] [--frame-time S] [--seed N] [--data-dir DIR] [--script FILE]\n"
-        "                 [--assets DIR] [--max-time S]\n"
+        "usage: rotorcity [--headless] [--autopilot] [--frame-time S] [--seed N] [--data-dir DIR]\n"
+        "                 [--script FILE] [--assets DIR] [--max-time S]\n"
         "       rotorcity --list-components\n"
         "Without --headless the game opens in a window (F11 or Alt+Enter: full screen, F12: screenshot).\n"
+        "--autopilot: the autopilot flies the selected mission (without a window the game then quits).\n"
         "The script format is described in the README. --list-components prints every component type that\n"
         "scene, template and aircraft files can name, with its fields, their types and their meanings.\n");
 }
@@ -66,11 +72,24 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    // The game's own option; the rest is the runner's.
+    std::vector<const char*> runnerArgs;
+    bool autopilot = false;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], "--autopilot") == 0) {
+            autopilot = true;
+        } else {
+            runnerArgs.push_back(argv[i]);
+        }
+    }
     engine::RunnerOptions options;
     std::string error;
-    if (!engine::ParseRunnerArgs(argc, argv, options, error)) {
+    if (!engine::ParseRunnerArgs(static_cast<int>(runnerArgs.size()), runnerArgs.data(), options, error)) {
         std::fprintf(stderr, "rotorcity: %s\n", error.c_str());
         return 2;
+    }
+    if (autopilot) {
+        options.prepareWorld = [](engine::World&) { game::GameController::autopilotFlights() = true; };
     }
     if (options.assetsDir.empty()) {
         options.assetsDir = ROTOR_ASSETS_DIR;

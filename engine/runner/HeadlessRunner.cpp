@@ -423,6 +423,9 @@ int HeadlessRunner::Run(std::ostream& out) {
     // Desktop rules with no devices: sound goes to the loopback device.
     PrepareRun(options_, RuntimePlatform::Headless);
     World world;
+    if (options_.prepareWorld) {
+        options_.prepareWorld(world);
+    }
     // A zero-length boot frame builds the first scene, so that actions at time 0 already find it.
     BootWorld(world);
     world.Frame(0);

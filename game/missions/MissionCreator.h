@@ -43,7 +43,8 @@ public:
     int padInicial = 0;                                   // index in helipoints of the start helipad
     int padFinal = 0;                                     // index in helipoints of the target helipad
     bool gameFinished = false;                            // the running mission has been completed
-    engine::Ref<ChopperController> heli;                  // flight model of the aircraft, taken at completion
+    bool attractFlight = false;          // the running flight is a show: its completion is not stored
+    engine::Ref<ChopperController> heli; // flight model of the aircraft, taken at completion
     static bool& alreadyTakeOff() {
         return TakeOff::alreadyTakeOff();
     } // read by the cameras; nothing sets it
@@ -70,6 +71,8 @@ public:
 
     // Spawns the stored aircraft for the stored mission.
     void startGame();
+    // Spawns an aircraft for one of its missions; an attract flight stores nothing when it completes.
+    void startFlight(const std::string& aircraft, int index, bool attract);
     // Checks a touch of the aircraft: completes the mission within 30 m of the target helipad, shows the
     // landing hint within 500 m.
     void checkMissionComplete();
