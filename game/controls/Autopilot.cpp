@@ -108,21 +108,29 @@ bool Autopilot::IsOwn(const engine::Transform* t) const {
     return t && (t == &root || t->IsChildOf(root));
 }
 
-float Autopilot::SurfaceUnder(float x, float z) const {
-    engine::Ray ray{{x, scanTop, z}, engine::Vec3::Down()};
-    float left = scanTop + kSurveyDepth;
+bool Autopilot::CastPastOwn(engine::Ray ray, float range, float& distance) const {
+    float travelled = 0;
     engine::RaycastHit hit;
-    while (left > 0 && engine::Physics::Raycast(ray, left, engine::kDefaultRaycastLayers, hit)) {
+    while (travelled < range &&
+           engine::Physics::Raycast(ray, range - travelled, engine::kDefaultRaycastLayers, hit)) {
         const engine::Transform* what = hit.collider ? &hit.collider->transform() : hit.transform;
         if (!IsOwn(what) && !IsOwn(hit.transform)) {
-            return hit.point.y;
+            distance = travelled + hit.distance;
+            return true;
         }
-        // Through the helicopter itself and on down.
+        // Through the helicopter itself and on.
         const float step = hit.distance + 0.01f;
         ray.origin = ray.GetPoint(step);
-        left -= step;
+        travelled += step;
     }
-    return -INFINITY;
+    return false;
+}
+
+float Autopilot::SurfaceUnder(float x, float z) const {
+    float distance = 0;
+    return CastPastOwn({{x, scanTop, z}, engine::Vec3::Down()}, scanTop + kSurveyDepth, distance)
+               ? scanTop - distance
+               : -INFINITY;
 }
 
 void Autopilot::Survey() {
@@ -176,19 +184,9 @@ void Autopilot::Probe() {
     const engine::Vec3 origin = aircraft_->transform().position() + engine::Vec3{0, kProbeHeight, 0};
     for (int i = 0; i < kProbeRays; ++i) {
         const float angle = static_cast<float>(i) * (360.0f / kProbeRays) * engine::kDeg2Rad;
-        engine::Ray ray{origin, {std::sin(angle), 0, std::cos(angle)}};
-        float travelled = 0;
-        engine::RaycastHit hit;
-        while (travelled < probeRange &&
-               engine::Physics::Raycast(ray, probeRange - travelled, engine::kDefaultRaycastLayers, hit)) {
-            const engine::Transform* what = hit.collider ? &hit.collider->transform() : hit.transform;
-            if (!IsOwn(what) && !IsOwn(hit.transform)) {
-                closestApproach = std::min(closestApproach, travelled + hit.distance);
-                break;
-            }
-            const float step = hit.distance + 0.01f;
-            ray.origin = ray.GetPoint(step);
-            travelled += step;
+        float distance = 0;
+        if (CastPastOwn({origin, {std::sin(angle), 0, std::cos(angle)}}, probeRange, distance)) {
+            closestApproach = std::min(closestApproach, distance);
         }
     }
 }

@@ -83,6 +83,9 @@ public:
     void FixedUpdate();
 
 private:
+    // The distance along a ray to the first collider that is not the helicopter's own, within range; false
+    // when there is none.
+    bool CastPastOwn(engine::Ray ray, float range, float& distance) const;
     // The height of the highest surface under a point, ignoring the helicopter; -infinity when none.
     float SurfaceUnder(float x, float z) const;
     // Casts the survey rays and builds the envelope.
