@@ -21,7 +21,7 @@ namespace {
 
 // Side rays of the closest-approach measure, and how often they are cast.
 constexpr int kProbeRays = 8;
-constexpr float kProbePeriod = 0.25f; // s
+constexpr float kProbePeriod = 1; // s
 // Height above the aircraft's root where the side rays start (the middle of the cabin), m.
 constexpr float kProbeHeight = 1.5f;
 // Below this horizontal speed the aircraft counts as hovering over the pad, m/s.

@@ -31,6 +31,11 @@ struct ShippedMission {
     int count = 0;        // missions in the aircraft's series
 };
 
+// How test listings show a mission: "Bell47 mission 3".
+void PrintTo(const ShippedMission& m, std::ostream* out) {
+    *out << m.aircraft << " mission " << m.index;
+}
+
 // The missions in the content folder: Mission/<aircraft>/Mission_NN.txt, each series from 00 without gaps.
 std::vector<ShippedMission> ShippedMissions() {
     std::vector<ShippedMission> missions;
