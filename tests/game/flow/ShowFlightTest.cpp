@@ -8,30 +8,27 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <vector>
 
 namespace {
 
 TEST(ShowFlight, TheIdleHangarStartsAnAutopilotFlightThatATouchEndsWithNothingStored) {
     const gametest::ScriptRun run = gametest::RunScript("show_flight.jsonl");
     EXPECT_EQ(run.exitCode, 0);
-    const std::vector<nlohmann::json>& dumps = run.dumps;
-    ASSERT_EQ(dumps.size(), 6u) << run.output;
-    const nlohmann::json& before = dumps[0];
-    EXPECT_EQ(dumps[1]["fields"]["gameStatus"], "main_menu");
+    const nlohmann::json& before = run.Labelled("what the hangar stored before the show");
+    EXPECT_EQ(run.Labelled("still the hangar")["fields"]["gameStatus"], "main_menu");
 
-    const nlohmann::json& show = dumps[2]["fields"];
+    const nlohmann::json& show = run.Labelled("a show flight since 3 s")["fields"];
     EXPECT_EQ(show["gameStatus"], "game_play");
     EXPECT_TRUE(show["attractFlight"].get<bool>());
     EXPECT_FALSE(show["attractAircraft"].get<std::string>().empty());
-    const nlohmann::json& pilot = dumps[3]["fields"];
+    const nlohmann::json& pilot = run.Labelled("flying it")["fields"];
     EXPECT_NE(pilot["phase"], "waiting") << "the autopilot has taken off";
     EXPECT_GT(pilot["flightTime"].get<float>(), 0);
 
-    const nlohmann::json& hangar = dumps[4]["fields"];
+    const nlohmann::json& hangar = run.Labelled("the hangar again")["fields"];
     EXPECT_EQ(hangar["gameStatus"], "main_menu");
     EXPECT_FALSE(hangar["attractFlight"].get<bool>());
-    const nlohmann::json& after = dumps[5];
+    const nlohmann::json& after = run.Labelled("nothing stored");
     EXPECT_EQ(after["LAST_SELECTED_AIRCRAFT"], before["LAST_SELECTED_AIRCRAFT"]);
     EXPECT_EQ(after.value("MISSION_INDEX", 0), before.value("MISSION_INDEX", 0));
     const std::regex completionKey(".+_[0-9]+");

@@ -19,6 +19,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -66,8 +67,10 @@ class AutopilotMissions : public testing::TestWithParam<ShippedMission> {};
 
 TEST_P(AutopilotMissions, TheAutopilotCompletesTheMissionAndTheHangarSelectsTheNextOne) {
     const ShippedMission& m = GetParam();
+    // A folder of this process's own: other checkouts on the machine may fly the same mission at once.
     const fs::path data =
-        fs::temp_directory_path() / ("rotorcity-autopilot-" + m.aircraft + "-" + std::to_string(m.index));
+        fs::temp_directory_path() / ("rotorcity-autopilot-" + m.aircraft + "-" + std::to_string(m.index) +
+                                     "-" + std::to_string(getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
     {
