@@ -2,7 +2,7 @@
 // --headless --autopilot` flies it: the aircraft and the mission are chosen through a prepared settings file,
 // and the run must end with the mission's completion key stored, the hangar back (the run quits only from
 // there) and the next mission selected. The missions are read from the content folder, one test each, so that
-// CTest flies them in parallel processes; a frame of 0.1 s keeps each run short (physics still steps at
+// CTest flies them in parallel processes; a frame of 0.2 s keeps each run short (physics still steps at
 // 0.02 s).
 
 #include "engine/core/Application.h"
@@ -83,7 +83,7 @@ TEST_P(AutopilotMissions, TheAutopilotCompletesTheMissionAndTheHangarSelectsTheN
     }
     engine::RunnerOptions options;
     options.headless = true;
-    options.frameTime = 0.1f;
+    options.frameTime = 0.2f;
     options.dataDir = data.string();
     options.assetsDir = ROTOR_ASSETS_DIR;
     // A flight that never lands must still end the test.
