@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/runner/HeadlessRunner.h"
 #include "game/common/MissionKeys.h"
 #include "game/flow/GameController.h"
@@ -88,11 +89,10 @@ TEST_P(AutopilotMissions, TheAutopilotCompletesTheMissionAndTheHangarSelectsTheN
     options.assetsDir = ROTOR_ASSETS_DIR;
     // A flight that never lands must still end the test.
     options.maxTime = 1500;
-    game::GameController::autopilotFlights = true;
+    options.prepareWorld = [](engine::World&) { game::GameController::autopilotFlights() = true; };
     engine::LogCapture log;
     std::ostringstream out;
     const int exitCode = engine::HeadlessRunner(options).Run(out);
-    game::GameController::autopilotFlights = false;
 
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(engine::Application::quitRequested())
