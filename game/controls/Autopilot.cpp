@@ -82,6 +82,17 @@ ROTOR_REFLECT(Autopilot) {
     ROTOR_FIELD(envelopeTop, "highest point of the envelope over the route, m");
 }
 
+void Autopilot::Awake() {
+    // The pilot's stick and collective would overwrite every input. Switched off before they start, so the
+    // collective's hint never runs and never counts a cycle the player did not see.
+    for (JoystickManche* stick : world().FindObjectsOfType<JoystickManche>()) {
+        stick->SetEnabled(false);
+    }
+    for (ThrottleController* collective : world().FindObjectsOfType<ThrottleController>()) {
+        collective->SetEnabled(false);
+    }
+}
+
 void Autopilot::Start() {
     aircraft_ = GetComponentInParent<Aircraft>();
     chopper_ = GetComponentInParent<ChopperController>();
@@ -92,13 +103,6 @@ void Autopilot::Start() {
                            "it hangs from; it does nothing");
         SetEnabled(false);
         return;
-    }
-    // The pilot's stick and collective would overwrite every input.
-    for (JoystickManche* stick : world().FindObjectsOfType<JoystickManche>()) {
-        stick->SetEnabled(false);
-    }
-    for (ThrottleController* collective : world().FindObjectsOfType<ThrottleController>()) {
-        collective->SetEnabled(false);
     }
     closestApproach = probeRange;
 }

@@ -79,6 +79,7 @@ public:
     float targetHeight = 0;    // height it flies to now, m
     float envelopeTop = 0;     // highest point of the envelope over the route, m
 
+    void Awake();
     void Start();
     void FixedUpdate();
 
