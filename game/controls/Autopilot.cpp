@@ -33,11 +33,6 @@ constexpr float kTrimLimit = 0.3f;
 // Where the survey rays stop below the start height, m.
 constexpr float kSurveyDepth = 1000;
 
-// Signed angle of an Euler component in [0, 360): degrees in [-180, 180).
-float Signed(float degrees) {
-    return degrees < 180 ? degrees : degrees - 360;
-}
-
 float HeadingOf(const engine::Vec3& direction) {
     return std::atan2(direction.x, direction.z) * engine::kRad2Deg;
 }
@@ -213,8 +208,8 @@ void Autopilot::FlyHorizontal(const engine::Vec3& wantedVelocity, float wantedHe
     const engine::Transform& t = aircraft_->transform();
     const engine::Vec3 euler = t.eulerAngles();
     const float heading = euler.y;
-    const float pitch = Signed(euler.x);    // positive nose down
-    const float bankLeft = Signed(euler.z); // positive right side up
+    const float pitch = engine::DeltaAngle(0, euler.x);    // positive nose down
+    const float bankLeft = engine::DeltaAngle(0, euler.z); // positive right side up
     const float headingRad = heading * engine::kDeg2Rad;
     const engine::Vec3 forward{std::sin(headingRad), 0, std::cos(headingRad)};
     const engine::Vec3 right{forward.z, 0, -forward.x};
