@@ -164,7 +164,7 @@ ROTOR_REFLECT(MissionCreator) {
     ROTOR_FIELD(padInicial, "index in helipoints of the start helipad");
     ROTOR_FIELD(padFinal, "index in helipoints of the target helipad");
     ROTOR_FIELD(gameFinished, "the running mission has been completed");
-    ROTOR_FIELD(attractFlight, "the running flight is a show: its completion is not stored");
+    ROTOR_FIELD(attractFlight, "the running flight is a show: nothing of it is stored");
     ROTOR_FIELD(heli, "flight model of the aircraft, taken at completion");
     t.template StaticField<&TakeOff::alreadyTakeOff>("alreadyTakeOff",
                                                      "read by the cameras; nothing sets it");
