@@ -8,6 +8,7 @@
 #include "engine/platform/RunWindowed.h"
 #include "engine/platform/Window.h"
 #include "engine/runner/HeadlessRunner.h"
+#include "game/flow/GameController.h"
 #include "game/toolkit/OrvoBuildConfig.h"
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,9 @@ int RunDesktop(const engine::RunnerOptions& options) {
     }
     engine::PrepareRun(options, engine::RuntimePlatform::LinuxPlayer);
     engine::World world;
+    if (options.prepareWorld) {
+        options.prepareWorld(world);
+    }
     engine::BootWorld(world);
     engine::PresentOptions present;
     present.dataFolder = engine::Settings::dataDir();
@@ -54,6 +59,7 @@ struct OptionHelp {
 };
 constexpr OptionHelp kOptions[] = {
     {"--headless", "run without a window, sound device or GPU (the headless runner)"},
+    {"--autopilot", "the autopilot flies the selected mission (without a window the game then quits)"},
     {"--script FILE", "drive the headless runner with a script of timed actions (format in the README)"},
     {"--frame-time S", "unscaled seconds per headless frame, above 0 and at most 1 (default 1/30)"},
     {"--seed N", "seed of the game's random numbers (default 1)"},
@@ -117,11 +123,24 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    // The game's own option; the rest is the runner's.
+    std::vector<const char*> runnerArgs;
+    bool autopilot = false;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], "--autopilot") == 0) {
+            autopilot = true;
+        } else {
+            runnerArgs.push_back(argv[i]);
+        }
+    }
     engine::RunnerOptions options;
     std::string error;
-    if (!engine::ParseRunnerArgs(argc, argv, options, error)) {
+    if (!engine::ParseRunnerArgs(static_cast<int>(runnerArgs.size()), runnerArgs.data(), options, error)) {
         std::fprintf(stderr, "rotorcity: %s\n", error.c_str());
         return 2;
+    }
+    if (autopilot) {
+        options.prepareWorld = [](engine::World&) { game::GameController::autopilotFlights() = true; };
     }
     if (options.assetsDir.empty()) {
         options.assetsDir = DefaultAssetsDir();

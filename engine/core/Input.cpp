@@ -268,6 +268,9 @@ void InputState::SetAxis(AxisBinding binding) {
 bool Input::GetKey(std::string_view key) {
     return World::Current().input().GetKey(key);
 }
+bool Input::anyKey() {
+    return World::Current().input().anyKey();
+}
 bool Input::GetKeyDown(std::string_view key) {
     return World::Current().input().GetKeyDown(key);
 }

@@ -142,6 +142,8 @@ public:
     static bool GetKey(std::string_view key);
     static bool GetKeyDown(std::string_view key);
     static bool GetKeyUp(std::string_view key);
+    // True while any key is held.
+    static bool anyKey();
     static Vec2 mousePosition();
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);

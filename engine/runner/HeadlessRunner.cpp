@@ -426,6 +426,9 @@ int HeadlessRunner::Run(std::ostream& out) {
     PrepareRun(options_, RuntimePlatform::Headless);
     World world;
     world.input().SetTouchSupported(options_.phone);
+    if (options_.prepareWorld) {
+        options_.prepareWorld(world);
+    }
     // A zero-length boot frame builds the first scene, so that actions at time 0 already find it.
     BootWorld(world);
     world.Frame(0);

@@ -6,6 +6,7 @@
 #include "engine/runner/Script.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct RunnerOptions {
     std::string assetsDir;       // --assets DIR: the game's content folder
     double maxTime = -1;         // --max-time S: stop after this much unscaled time; -1 runs until quit
     bool phone = false;          // --phone: the game runs as on a phone (touch screen, tilt)
+    // Called on the new world before its first scene loads: the game's own options go in here.
+    std::function<void(World&)> prepareWorld;
 };
 
 // Reads the command line; false with a one-line error for anything it does not understand.

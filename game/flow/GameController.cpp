@@ -3,9 +3,12 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/Resources.h"
 #include "engine/data/Settings.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/FadeOverlay.h"
@@ -17,6 +20,7 @@
 #include "game/common/Event.h"
 #include "game/common/MissionKeys.h"
 #include "game/common/WorldShared.h"
+#include "game/controls/Autopilot.h"
 #include "game/flight/AircraftInfo.h"
 #include "game/flow/MenuButtonListener.h"
 #include "game/flow/PauseController.h"
@@ -48,6 +52,8 @@ constexpr int kLastPlainMission = 9;
 constexpr int kTimedMission = 10;
 // Metres in a mile, for the English distance label.
 constexpr double kMetresPerMile = 1609.344;
+// Time from the start of the hangar to the autopilot's flight of the --autopilot option, s.
+constexpr float kAutopilotDelay = 1;
 // Background sprites of the mission rows, alternating from the first (light).
 constexpr const char* kCellLight = "Mission_Cell_Light";
 constexpr const char* kCellDark = "Mission_Cell_Dark";
@@ -112,6 +118,19 @@ std::string FlyText(const Mission& m, int index) {
     return "Fly " + std::string(miles) + "mi";
 }
 
+// A key held, a mouse button held or a finger on the screen.
+bool PlayerActive() {
+    if (engine::Input::touchCount() > 0) {
+        return true;
+    }
+    for (int button = 0; button < 3; ++button) {
+        if (engine::Input::GetMouseButton(button)) {
+            return true;
+        }
+    }
+    return engine::Input::anyKey();
+}
+
 std::string WithoutButtonSuffix(std::string name) {
     for (size_t at = name.find(kButtonSuffix); at != std::string::npos; at = name.find(kButtonSuffix, at)) {
         name.erase(at, kButtonSuffix.size());
@@ -122,6 +141,7 @@ std::string WithoutButtonSuffix(std::string name) {
 } // namespace
 
 GAME_WORLD_SHARED(GameController, engine::Ref<GameController>, instance, {})
+GAME_WORLD_SHARED(GameController, bool, autopilotFlights, false)
 
 ROTOR_REFLECT(GameController) {
     ROTOR_FIELD(hudTemplate, "the flight HUD template");
@@ -151,6 +171,13 @@ ROTOR_REFLECT(GameController) {
     ROTOR_FIELD(nextPrefabName, "aircraft to select when the selection fade is white");
     ROTOR_FIELD(previousTerminalAircraft, "the hangar aircraft on display");
     ROTOR_FIELD(onetime, "an aircraft choice has been stored once");
+    ROTOR_FIELD(autopilot, "every flight is flown by the autopilot");
+    ROTOR_FIELD(attractIdleTime, "hangar time without input before a show flight, s; 0 never");
+    ROTOR_FIELD(idleTime, "hangar time since the last key, click or touch, s");
+    ROTOR_FIELD(attractFlight, "the running flight is a show flight");
+    ROTOR_FIELD(attractAircraft, "aircraft of the show flight");
+    ROTOR_FIELD(attractMission, "mission index of the show flight");
+    ROTOR_METHOD(StartAttractFlight);
     ROTOR_METHOD(SetGameStatus);
     ROTOR_METHOD(OnButtonFlyNowClicked);
     ROTOR_METHOD(FlyNow);
@@ -167,6 +194,7 @@ ROTOR_REFLECT(GameController) {
 
 void GameController::Awake() {
     instance() = this;
+    autopilot = autopilot || autopilotFlights();
     Event<FlightEnded>::Listen(*this, [this](const FlightEnded& ended) { OnFlightEnded(ended); });
     // The switches skip what is missing; say so once, naming it.
     const std::pair<const char*, bool> wiring[] = {{"hudTemplate", bool(hudTemplate)},
@@ -201,6 +229,58 @@ void GameController::Start() {
     PrepareToSelectAircraft(GetLastSelectedAircraft(), true);
     Invoke("SetMainBarStartPosition", 1);
     engine::AudioListener::pause = false;
+    if (autopilot) {
+        Invoke("OnButtonFlyNowClicked", kAutopilotDelay);
+    }
+}
+
+void GameController::Update() {
+    const bool active = PlayerActive();
+    if (gameStatus == GameStatus::game_play) {
+        if (attractFlight && active && missionCreator && !missionCreator->gameFinished) {
+            // Once: the teardown follows in 0.1 s.
+            missionCreator->gameFinished = true;
+            missionCreator->backToMenu();
+        }
+        return;
+    }
+    idleTime = active ? 0 : idleTime + engine::Time::unscaledDeltaTime();
+    // Show flights belong to the window; a run without one keeps to its script.
+    if (attractIdleTime > 0 && idleTime >= attractIdleTime &&
+        engine::Application::platform() != engine::RuntimePlatform::Headless) {
+        StartAttractFlight();
+    }
+}
+
+void GameController::StartAttractFlight() {
+    idleTime = 0;
+    if (!aircraftList || !missionCreator || gameStatus == GameStatus::game_play) {
+        return;
+    }
+    std::vector<std::string> aircraft;
+    for (const TerminalAircraft& entry : aircraftList->listOfTerminalAircraft) {
+        if (!entry.prefabName.empty()) {
+            aircraft.push_back(entry.prefabName);
+        }
+    }
+    if (aircraft.empty()) {
+        return;
+    }
+    engine::Random& random = engine::Random::Global();
+    const std::string& id = aircraft[static_cast<size_t>(random.Range(0, static_cast<int>(aircraft.size())))];
+    int missions = 0;
+    while (MissionCreator::loadMission(id, missions, *missionCreator)) {
+        ++missions;
+    }
+    if (missions == 0) {
+        return;
+    }
+    attractAircraft = id;
+    attractMission = random.Range(0, missions);
+    attractFlight = true;
+    engine::Log::Info("GameController: show flight of " + MissionKeys::ButtonName(id, attractMission));
+    StartCoroutine(FadeCameraIenumerator());
+    SetGameStatus(GameStatus::game_play);
 }
 
 void GameController::SetGameStatus(GameStatus status) {
@@ -239,10 +319,40 @@ void GameController::EnterGamePlay() {
         city->traffic->Play();
     }
     if (missionCreator) {
-        missionCreator->startGame();
+        if (attractFlight) {
+            missionCreator->startFlight(attractAircraft, attractMission, true);
+        } else {
+            missionCreator->startGame();
+        }
+        if (autopilot || attractFlight) {
+            StartAutopilot();
+        }
     }
     if (auto* music = GetComponent<engine::AudioSource>()) {
         music->Stop();
+    }
+}
+
+void GameController::StartAutopilot() {
+    engine::Object* aircraft = missionCreator->getHelicopter();
+    engine::Object* pad = missionCreator->getFinalHelipad();
+    if (!aircraft || !pad) {
+        return;
+    }
+    const std::string path = "Autopilot/" + missionCreator->nomeHelicoptero;
+    std::string error;
+    engine::Object* tuning = engine::Resources::LoadTemplate(path, &error);
+    if (!tuning) {
+        engine::Log::Error("GameController: no autopilot \"" + path + "\": " + error + "; flown by hand");
+        return;
+    }
+    engine::Object* pilot =
+        world().Instantiate(*tuning, aircraft->transform().position(), aircraft->transform().rotation());
+    pilot->transform().SetParent(&aircraft->transform());
+    if (auto* autopilotComponent = pilot->GetComponent<Autopilot>()) {
+        autopilotComponent->target = pad;
+    } else {
+        engine::Log::Error("GameController: \"" + path + "\" has no Autopilot; flown by hand");
     }
 }
 
@@ -625,7 +735,17 @@ void GameController::OnFlightEnded(const FlightEnded& ended) {
     if (hudInstance) {
         world().Destroy(hudInstance.Get());
     }
+    const bool show = attractFlight;
+    attractFlight = false;
+    idleTime = 0;
     SetGameStatus(GameStatus::main_menu);
+    if (autopilot && engine::Application::platform() == engine::RuntimePlatform::Headless) {
+        engine::Log::Info("GameController: the autopilot's flight is over; quitting");
+        engine::Application::Quit();
+    }
+    if (show) {
+        return;
+    }
     // The completion key of the mission flown is the button name of the next one.
     const std::string next =
         MissionKeys::CompletionKey(ended.aircraft, engine::Settings::GetInt(MISSION_INDEX));

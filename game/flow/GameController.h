@@ -74,6 +74,16 @@ public:
     std::string nextPrefabName;                        // aircraft to select when the selection fade is white
     TerminalAircraft previousTerminalAircraft;         // the hangar aircraft on display
     bool onetime = false;                              // an aircraft choice has been stored once
+    bool autopilot = false;      // every flight is flown by the autopilot; starts from autopilotFlights()
+    float attractIdleTime = 0;   // hangar time without a key, click or touch before a show flight, s; 0 never
+    float idleTime = 0;          // hangar time since the last key, click or touch, s
+    bool attractFlight = false;  // the running flight is a show flight of a random mission
+    std::string attractAircraft; // aircraft of the show flight
+    int attractMission = 0;      // mission index of the show flight
+
+    // Set on a new world before the main scene loads (the --autopilot option): the selected mission is
+    // flown by the autopilot at once, and a run without a window quits when the hangar is back.
+    static bool& autopilotFlights();
 
     static engine::Ref<GameController>& instance(); // the controller of the main scene, set at creation
     static constexpr int MENU_TIMESCALE = 1;        // time scale set at creation
@@ -126,9 +136,14 @@ public:
     // selection mark to it and the hangar aircraft to its start helipad. The mission buttons' action.
     void OnButtonMissionClicked(engine::Object* sender);
 
-    // Engine hooks: creation and start.
+    // Starts a show flight of a random mission of a random aircraft, flown by the autopilot; it stores
+    // nothing, and a key, click or touch brings the hangar back.
+    void StartAttractFlight();
+
+    // Engine hooks: creation, start and every frame.
     void Awake();
     void Start();
+    void Update();
 
 private:
     // In the menu ends the application; in flight opens or closes the pause menu.
@@ -146,6 +161,8 @@ private:
     engine::Routine FadeCameraIenumerator();
     engine::Routine ContainerAnim();
     void EnterGamePlay();
+    // Hangs the aircraft's autopilot (template "Autopilot/" + identifier) under the running aircraft.
+    void StartAutopilot();
     void EnterMainMenu();
     // The mission runtime tore a flight down: removes the HUD, shows the menu and selects the next mission
     // when the flown one is completed.

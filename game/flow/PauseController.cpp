@@ -67,6 +67,9 @@ void PauseController::Start() {
 }
 
 void PauseController::Update() {
+    if (ShowFlightRunning()) {
+        return;
+    }
     if (engine::Input::GetKeyDown(FREEZE_KEY)) {
         setPause(!isPaused());
     }
@@ -114,7 +117,7 @@ void PauseController::setPause(bool pause) {
 
 void PauseController::EnablePause() {
     PauseController* self = instance().Get();
-    if (!self) {
+    if (!self || self->ShowFlightRunning()) {
         return;
     }
     if (self->pauseMenu && self->pauseMenu->activeSelf()) {
@@ -182,6 +185,11 @@ void PauseController::ShowCalibrationPanel() {
     engine::AudioListener::pause = true;
     engine::Time::SetTimeScale(0);
     self->resumeGame();
+}
+
+bool PauseController::ShowFlightRunning() const {
+    const MissionCreator* creator = world().FindObjectOfType<MissionCreator>();
+    return creator && creator->attractFlight;
 }
 
 void PauseController::backToMenu() {

@@ -82,6 +82,8 @@ public:
     void Update();
 
 private:
+    // A show flight runs: a key or a touch ends it, so nothing pauses it.
+    bool ShowFlightRunning() const;
     // Shows or hides the on-screen stick.
     void ShowStick(bool show);
     // The stick is steering: chosen on a phone, or on the desktop always.

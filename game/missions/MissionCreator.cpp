@@ -164,6 +164,7 @@ ROTOR_REFLECT(MissionCreator) {
     ROTOR_FIELD(padInicial, "index in helipoints of the start helipad");
     ROTOR_FIELD(padFinal, "index in helipoints of the target helipad");
     ROTOR_FIELD(gameFinished, "the running mission has been completed");
+    ROTOR_FIELD(attractFlight, "the running flight is a show: nothing of it is stored");
     ROTOR_FIELD(heli, "flight model of the aircraft, taken at completion");
     t.template StaticField<&TakeOff::alreadyTakeOff>("alreadyTakeOff",
                                                      "read by the cameras; nothing sets it");
@@ -354,9 +355,14 @@ void MissionCreator::createMissions() {
 }
 
 void MissionCreator::startGame() {
+    startFlight(engine::Settings::GetString(MissionKeys::LAST_SELECTED_AIRCRAFT, AircraftInfo::BELL47),
+                engine::Settings::GetInt(MissionKeys::MISSION_INDEX), false);
+}
+
+void MissionCreator::startFlight(const std::string& aircraftId, int index, bool attract) {
     gameFinished = false;
-    nomeHelicoptero = engine::Settings::GetString(MissionKeys::LAST_SELECTED_AIRCRAFT, AircraftInfo::BELL47);
-    const int index = engine::Settings::GetInt(MissionKeys::MISSION_INDEX);
+    attractFlight = attract;
+    nomeHelicoptero = aircraftId;
     const std::string path = MissionPath(nomeHelicoptero, index);
     std::optional<Mission> m = loadMission(nomeHelicoptero, index, *this);
     if (!m) {
@@ -469,6 +475,11 @@ void MissionCreator::missionCompleted() {
 void MissionCreator::StoreCompletion() {
     gameFinished = true;
     CancelInvoke("missionCompleted");
+    // A show flight lands like a pilot's but leaves the pilot's record alone, whichever way it ends.
+    if (attractFlight) {
+        engine::Log::Info("Mission Creator - show flight landed; nothing is stored");
+        return;
+    }
     const std::string key =
         MissionKeys::CompletionKey(nomeHelicoptero, engine::Settings::GetInt(MissionKeys::MISSION_INDEX));
     engine::Log::Info(key);

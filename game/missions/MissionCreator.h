@@ -43,7 +43,8 @@ public:
     int padInicial = 0;                                   // index in helipoints of the start helipad
     int padFinal = 0;                                     // index in helipoints of the target helipad
     bool gameFinished = false;                            // the running mission has been completed
-    engine::Ref<ChopperController> heli;                  // flight model of the aircraft, taken at completion
+    bool attractFlight = false;          // the running flight is a show: nothing of it is stored
+    engine::Ref<ChopperController> heli; // flight model of the aircraft, taken at completion
     static bool& alreadyTakeOff() {
         return TakeOff::alreadyTakeOff();
     } // read by the cameras; nothing sets it
@@ -70,6 +71,8 @@ public:
 
     // Spawns the stored aircraft for the stored mission.
     void startGame();
+    // Spawns an aircraft for one of its missions; an attract flight stores nothing, however it ends.
+    void startFlight(const std::string& aircraft, int index, bool attract);
     // Checks a touch of the aircraft: completes the mission within 30 m of the target helipad, shows the
     // landing hint within 500 m.
     void checkMissionComplete();
@@ -88,7 +91,8 @@ public:
     void OnDestroy();
 
 private:
-    // Stores the running mission's completion key, flushed to disk at once; the flight counts as finished.
+    // Stores the running mission's completion key, flushed to disk at once (nothing for a show flight); the
+    // flight counts as finished.
     void StoreCompletion();
     // Tears the flight down and raises FlightEnded, on which the game flow brings the menu back.
     void killCurrentGame();

@@ -18,11 +18,17 @@ constexpr double kSameTime = 1e-4;
 } // namespace
 
 ScriptRun RunScript(const std::string& name) {
-    ScriptRun run;
     // One folder per process: test runs of other checkouts on the same machine use the same script names.
-    std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                 ("rotorcity-script-" + std::to_string(getpid()) + "-" + name);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("rotorcity-script-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(data);
+    ScriptRun run = RunScript(name, data);
+    std::filesystem::remove_all(data);
+    return run;
+}
+
+ScriptRun RunScript(const std::string& name, const std::filesystem::path& data) {
+    ScriptRun run;
     engine::RunnerOptions options;
     options.headless = true;
     options.scriptPath = std::string(ROTOR_TEST_DATA_DIR) + "/../scripts/" + name;
@@ -57,7 +63,6 @@ ScriptRun RunScript(const std::string& name) {
         }
         run.dumps.push_back(std::move(dump));
     }
-    std::filesystem::remove_all(data);
     return run;
 }
 

@@ -4,6 +4,7 @@
 // dump by what it dumped and when, or by the comment its script line carries, never by its place in the
 // output: a dump added to a script leaves the others where they are.
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ struct ScriptRun {
 // Runs tests/scripts/<name> with a fresh data folder of its own (removed afterwards) and the desktop platform
 // restored afterwards (a script may switch to phone mode).
 ScriptRun RunScript(const std::string& name);
+// The same over a data folder the caller keeps, so that runs can follow each other on one settings file.
+ScriptRun RunScript(const std::string& name, const std::filesystem::path& data);
 
 // The fields of the first component of a type in an object dump; null when the object has none.
 const nlohmann::json* FindFields(const nlohmann::json& object, const std::string& type);
