@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the game's layer order, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs every test (under Xvfb when there is no display, so that the window tests
-# run too), then fuzzes every outside-input parser briefly.
+# run too), flies every shipped mission with the autopilot on a release build, then fuzzes every outside-input
+# parser briefly.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
@@ -18,7 +19,14 @@ tests=(ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600)
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     tests=(xvfb-run -a -s "-screen 0 1280x1024x24" "${tests[@]}")
 fi
-"${tests[@]}"
+"${tests[@]}" -LE flights
+# One whole autopilot flight under the sanitizers; all of them below, on the release build.
+"${tests[@]}" -L flights -R '/Bell47_mission_0$'
+
+release="$root/build/release"
+cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$release" -j"$(nproc)" --target flight_tests
+ctest --test-dir "$release" -L flights --output-on-failure -j"$(nproc)" --timeout 600
 
 # A short run of every fuzz target, three at once; anything found fails the run.
 ROTOR_FUZZ_PARALLEL=3 "$root/scripts/fuzz.sh" 40
