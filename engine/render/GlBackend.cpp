@@ -4,6 +4,7 @@
 #include "engine/render/SystemInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <epoxy/gl.h>
 #include <mutex>
@@ -16,10 +17,10 @@ namespace {
 
 // Shader bodies in the common subset of GLSL 3.30 and GLSL ES 3.00; the version line and #defines are
 // prepended at compile time. Variants: INSTANCED (per-instance world matrices; otherwise positions are world
-// space), LIT (ambient and directional light per vertex, exact on flat faces and cheap on a software
-// rasteriser), POINT_LIGHTS (added per pixel), TEXTURED (otherwise the texture is white and not sampled),
-// ALPHA_TEST (texels under half opacity are discarded) and SHADOWS (with LIT: the sun's part of the light is
-// kept apart and taken away per pixel where the shadow map says the sun is hidden).
+// space), LIT (hemisphere ambient and directional light per vertex, exact on flat faces and cheap on a
+// software rasteriser), POINT_LIGHTS (added per pixel), TEXTURED (otherwise the texture is white and not
+// sampled), ALPHA_TEST (texels under half opacity are discarded) and SHADOWS (with LIT: the sun's part of the
+// light is kept apart and taken away per pixel where the shadow map says the sun is hidden).
 constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -36,6 +37,7 @@ uniform vec4 uViewDepth;
 uniform vec4 uTexST;
 uniform vec4 uColor;
 uniform vec3 uAmbient;
+uniform vec3 uAmbientGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 #ifdef SHADOWS
@@ -68,12 +70,14 @@ void main() {
 #endif
     vColor = aColor * uColor;
 #ifdef LIT
+    // Sky light from above, light bounced off the ground from below, blended by how far the face looks up.
+    vec3 ambient = mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5);
 #ifdef SHADOWS
-    vLight = uAmbient;
+    vLight = ambient;
     vSun = uSunColor * max(dot(n, uSunDir), 0.0);
     vShadow = uShadowViewProj * wp;
 #else
-    vLight = uAmbient + uSunColor * max(dot(n, uSunDir), 0.0);
+    vLight = ambient + uSunColor * max(dot(n, uSunDir), 0.0);
 #endif
 #endif
 #ifdef POINT_LIGHTS
@@ -167,6 +171,37 @@ void main() {
 }
 )";
 
+// The sky: one triangle over the whole viewport at the far plane, drawn after the opaque surfaces so that
+// only the pixels they left are shaded. uSkyRay takes a point of the far plane to its direction from the
+// camera; that is linear across the screen, so the direction is interpolated and only normalised per pixel.
+constexpr const char* kSkyVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uSkyRay;
+out vec3 vRay;
+void main() {
+    vec4 r = uSkyRay * vec4(aPosition.xy, 1.0, 1.0);
+    vRay = r.xyz / r.w;
+    gl_Position = vec4(aPosition.xy, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec4 uSunGlow;
+uniform vec3 uSunDir;
+in vec3 vRay;
+layout(location = 0) out vec4 oColor;
+void main() {
+    vec3 d = normalize(vRay);
+    // Pale near the horizon, deepening quickly over the first tens of degrees. Below the horizon lies only
+    // ground beyond the fog's end, which would be fog colour anyway.
+    vec3 c = mix(uSkyHorizon, uSkyZenith, sqrt(max(d.y, 0.0)));
+    c += uSunGlow.rgb * exp((dot(d, uSunDir) - 1.0) * uSunGlow.w);
+    oColor = vec4(c, 1.0);
+}
+)";
+
 // Screen passes (sprites, UI): positions in pixels from the bottom-left.
 constexpr const char* kScreenVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -209,6 +244,7 @@ struct Program {
     GLint color = -1;
     GLint tex = -1;
     GLint ambient = -1;
+    GLint ambientGround = -1;
     GLint sunDir = -1;
     GLint sunColor = -1;
     GLint pointCount = -1;
@@ -219,6 +255,10 @@ struct Program {
     GLint screen = -1;
     GLint shadowViewProj = -1;
     GLint shadowMap = -1;
+    GLint skyRay = -1;
+    GLint skyZenith = -1;
+    GLint skyHorizon = -1;
+    GLint sunGlow = -1;
     uint32_t cameraSerial = 0; // camera whose uniforms the program holds
 };
 
@@ -311,6 +351,7 @@ bool Link(const std::string& vs, const std::string& fs, Program& p, std::string&
     p.color = at("uColor");
     p.tex = at("uTex");
     p.ambient = at("uAmbient");
+    p.ambientGround = at("uAmbientGround");
     p.sunDir = at("uSunDir");
     p.sunColor = at("uSunColor");
     p.pointCount = at("uPointCount");
@@ -321,6 +362,10 @@ bool Link(const std::string& vs, const std::string& fs, Program& p, std::string&
     p.screen = at("uScreen");
     p.shadowViewProj = at("uShadowViewProj");
     p.shadowMap = at("uShadowMap");
+    p.skyRay = at("uSkyRay");
+    p.skyZenith = at("uSkyZenith");
+    p.skyHorizon = at("uSkyHorizon");
+    p.sunGlow = at("uSunGlow");
     glUseProgram(p.id);
     glUniform1i(p.tex, 0);
     glUniform1i(p.shadowMap, 1);
@@ -356,6 +401,7 @@ struct CameraUniforms {
     Matrix4 viewProjection;
     float viewDepth[4] = {};
     float ambient[3] = {};
+    float ambientGround[3] = {};
     float sunDir[3] = {};
     float sunColor[3] = {};
     float fogColor[3] = {};
@@ -372,10 +418,14 @@ struct GlBackend::Impl {
     std::string header; // version line for this context's GLSL
     CameraUniforms camera;
     Program screen;
+    Program sky;              // the sky gradient, made on first use
+    bool skyFailed = false;   // it did not build; cameras clear to the horizon colour instead
     Program depth;            // the shadow map's depth pass, made on first use
     bool depthFailed = false; // it did not build; shadows stay off
     GLuint shadowTexture = 0; // depth texture of the shadow map
     GLuint shadowFbo = 0;     // framebuffer drawing into it
+    GLuint skyVao = 0;        // the sky's triangle
+    GLuint skyVbo = 0;
     GLuint dynamicVao = 0;
     GLuint dynamicVbo = 0;
     GLuint instanceVbo = 0;
@@ -408,6 +458,8 @@ struct GlBackend::Impl {
     // One instanced call of a mesh batch: its instance matrices from the frame's instance buffer.
     void DrawInstances(const GpuMesh& gm, const engine::DrawBatch& b);
     void DrawScreenBatch(const engine::DrawBatch& b);
+    // Fills the pixels of the pass that no opaque surface covered with its sky.
+    void DrawSky(const CameraPass& pass);
     // Draws the pass's shadow casters into the shadow map; false when shadows cannot be drawn here.
     bool DrawShadowMap(const CameraPass& pass, GLint target);
 };
@@ -661,10 +713,12 @@ void GlBackend::Impl::SetCameraUniforms(const RenderFrame& frame, const CameraPa
     const Vec3 toSun = -v.sun.direction.Normalized();
     const float sunScale = v.sun.enabled ? v.sun.intensity : 0.0f;
     const float ambient[3] = {v.ambient.r, v.ambient.g, v.ambient.b};
+    const float ambientGround[3] = {v.ambientGround.r, v.ambientGround.g, v.ambientGround.b};
     const float sunDir[3] = {toSun.x, toSun.y, toSun.z};
     const float sunColor[3] = {v.sun.color.r * sunScale, v.sun.color.g * sunScale, v.sun.color.b * sunScale};
     const float fogColor[3] = {v.fog.color.r, v.fog.color.g, v.fog.color.b};
     std::memcpy(c.ambient, ambient, sizeof(ambient));
+    std::memcpy(c.ambientGround, ambientGround, sizeof(ambientGround));
     std::memcpy(c.sunDir, sunDir, sizeof(sunDir));
     std::memcpy(c.sunColor, sunColor, sizeof(sunColor));
     std::memcpy(c.fogColor, fogColor, sizeof(fogColor));
@@ -712,6 +766,7 @@ void GlBackend::Impl::UseSurface(Program& p) {
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, c.viewProjection.m);
     glUniform4fv(p.viewDepth, 1, c.viewDepth);
     glUniform3fv(p.ambient, 1, c.ambient);
+    glUniform3fv(p.ambientGround, 1, c.ambientGround);
     glUniform3fv(p.sunDir, 1, c.sunDir);
     glUniform3fv(p.sunColor, 1, c.sunColor);
     glUniform3fv(p.fogColor, 1, c.fogColor);
@@ -846,6 +901,48 @@ bool GlBackend::Impl::DrawShadowMap(const CameraPass& pass, GLint target) {
     return true;
 }
 
+void GlBackend::Impl::DrawSky(const CameraPass& pass) {
+    if (skyFailed) {
+        return;
+    }
+    if (sky.id == 0) {
+        std::string error;
+        if (!Link(header + kSkyVertex, header + kSkyFragment, sky, error)) {
+            skyFailed = true;
+            Log::Error("render: the sky's shader does not build, so cameras clear to the horizon colour: " +
+                       error);
+            return;
+        }
+        // Clip-space corners of one triangle that covers the viewport.
+        const float corners[9] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+        glGenVertexArrays(1, &skyVao);
+        glGenBuffers(1, &skyVbo);
+        glBindVertexArray(skyVao);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    }
+    const SkyGradient& s = pass.view->sky;
+    // The view without its translation puts the camera at the origin, so far-plane points are directions.
+    Matrix4 rotation = pass.projection.view;
+    rotation.At(0, 3) = rotation.At(1, 3) = rotation.At(2, 3) = 0;
+    const Matrix4 ray = (pass.projection.projection * rotation).Inverse();
+    // The glow falls off as exp(k (cos a - 1)), down to a third at the set angle.
+    const float glowCos = std::cos(std::clamp(s.sunGlowSize, 0.5f, 90.0f) * kDeg2Rad);
+    const float sharpness = std::log(3.0f) / std::max(1 - glowCos, 1e-5f);
+    Use(sky);
+    glUniformMatrix4fv(sky.skyRay, 1, GL_FALSE, ray.m);
+    glUniform3f(sky.skyZenith, s.zenith.r, s.zenith.g, s.zenith.b);
+    glUniform3f(sky.skyHorizon, s.horizon.r, s.horizon.g, s.horizon.b);
+    glUniform4f(sky.sunGlow, s.sunGlow.r, s.sunGlow.g, s.sunGlow.b, sharpness);
+    glUniform3fv(sky.sunDir, 1, camera.sunDir);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
 void GlBackend::Impl::DrawScreenBatch(const engine::DrawBatch& b) {
     Use(screen);
     glActiveTexture(GL_TEXTURE0);
@@ -887,6 +984,9 @@ GlBackend::~GlBackend() {
     }
     glDeleteProgram(impl_->screen.id);
     glDeleteProgram(impl_->depth.id);
+    glDeleteProgram(impl_->sky.id);
+    glDeleteVertexArrays(1, &impl_->skyVao);
+    glDeleteBuffers(1, &impl_->skyVbo);
     glDeleteFramebuffers(1, &impl_->shadowFbo);
     glDeleteTextures(1, &impl_->shadowTexture);
     glDeleteVertexArrays(1, &impl_->dynamicVao);
@@ -949,10 +1049,12 @@ void GlBackend::Render(const RenderFrame& frame) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         switch (v.clearFlags) {
         case ClearFlags::Skybox:
-        case ClearFlags::SolidColor:
-            glClearColor(v.backgroundColor.r, v.backgroundColor.g, v.backgroundColor.b, v.backgroundColor.a);
+        case ClearFlags::SolidColor: {
+            const Color& clear = v.sky.enabled ? v.sky.horizon : v.backgroundColor;
+            glClearColor(clear.r, clear.g, clear.b, v.sky.enabled ? 1.0f : clear.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
+        }
         case ClearFlags::Depth:
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
@@ -972,6 +1074,9 @@ void GlBackend::Render(const RenderFrame& frame) {
             g.Draw(pass, b);
         }
         glDepthMask(GL_FALSE);
+        if (v.sky.enabled) {
+            g.DrawSky(pass);
+        }
         for (const engine::DrawBatch& b : pass.transparent) {
             SetBlend(b.blend);
             g.Draw(pass, b);

@@ -14,7 +14,8 @@
 
 namespace engine {
 
-// What a camera clears before drawing. Skybox clears to the background colour (there is no sky box).
+// What a camera clears before drawing. Skybox draws the scene's sky behind everything (the background colour
+// when the scene has none).
 enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 // Linear distance fog: full colour before start, fog colour from end on, by view depth.
@@ -31,6 +32,16 @@ struct DirectionalLight {
     Color color = Color::White(); // light colour
     float intensity = 1;          // multiplies the colour
     bool shadows = false;         // casts real-time shadows
+};
+
+// A gradient sky drawn where nothing else was: the horizon colour at and below the horizon, deepening to the
+// zenith colour overhead, with the sun's glow added round the sun.
+struct SkyGradient {
+    bool enabled = false;                  // off clears to the background colour
+    Color zenith{0.24f, 0.42f, 0.72f, 1};  // straight up
+    Color horizon{0.68f, 0.76f, 0.84f, 1}; // at the horizon
+    Color sunGlow = Color::Black();        // added towards the sun
+    float sunGlowSize = 12;                // angle where the glow has fallen to a third, degrees
 };
 
 struct PointLight {
@@ -51,7 +62,9 @@ struct CameraView {
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1}; // clear colour
     uint32_t cullingMask = 0xFFFFFFFFu;           // bit n set draws layer n
     FogSettings fog;                              // this camera's fog
-    Color ambient{0.2f, 0.2f, 0.2f, 1};           // light reaching every lit surface
+    Color ambient{0.2f, 0.2f, 0.2f, 1};           // ambient light on surfaces facing up
+    Color ambientGround{0.2f, 0.2f, 0.2f, 1};     // ambient light on surfaces facing down (blended between)
+    SkyGradient sky;                              // drawn behind everything when enabled
     DirectionalLight sun;                         // the one directional light
     float shadowDistance = 0;                     // sun shadows within this of the camera, metres; 0 for none
 };

@@ -13,6 +13,7 @@
 #include "engine/render/Offscreen.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Sky.h"
 #include "engine/render/TextMesh.h"
 
 #include <algorithm>
@@ -133,6 +134,13 @@ void RenderSystem::Collect() {
                                : (order.empty() ? Vec3::Zero() : order[0]->transform().position());
     DirectionalLight sun;
     CollectLights(reference, sun);
+    const Sky* sky = nullptr;
+    for (const Sky* s : world_.FindObjectsOfType<Sky>()) {
+        if (s->isActiveAndEnabled()) {
+            sky = s;
+            break;
+        }
+    }
 
     for (Camera* c : order) {
         Object& o = c->gameObject();
@@ -149,7 +157,14 @@ void RenderSystem::Collect() {
             v.cullingMask = static_cast<uint32_t>(c->cullingMask);
             v.fog = {RenderSettings::fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
                      RenderSettings::fogColor};
-            v.ambient = RenderSettings::ambientLight;
+            v.ambient = sky != nullptr ? sky->ambientSkyColor : RenderSettings::ambientLight;
+            v.ambientGround = sky != nullptr ? sky->ambientGroundColor : RenderSettings::ambientLight;
+            if (sky != nullptr && c->clearFlags == ClearFlags::Skybox) {
+                // The fog melts distant geometry into the horizon, so the two share one colour.
+                v.sky = {true, sky->zenithColor, sky->horizonColor,
+                         sun.enabled ? sky->sunGlowColor : Color::Black(), sky->sunGlowSize};
+                v.fog.color = sky->horizonColor;
+            }
             v.sun = sun;
             v.shadowDistance = sun.shadows && QualitySettings::shadows() ? RenderSettings::shadowDistance : 0;
             frame_.cameras.push_back(v);

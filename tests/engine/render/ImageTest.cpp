@@ -91,6 +91,7 @@ TEST_F(OffscreenImages, RedBoxAtTheCentreOfTheCamera) {
     CameraView cam = Camera({0, 0, -5}, Quat::Identity(), frame.width, frame.height);
     cam.backgroundColor = Color::Black();
     cam.ambient = Color::Black();
+    cam.ambientGround = Color::Black();
     cam.sun = {true, {0, 0, 1}, Color::White(), 1}; // shining straight at the face the camera sees
     frame.cameras.push_back(cam);
     const Mesh box = Mesh::Box();
