@@ -1,7 +1,8 @@
 #pragma once
 // Lights. A directional light shines along its object's forward (+z) axis everywhere; a point light shines
 // from its object's position and fades out at its range. The brightest enabled directional light lights the
-// scene together with the ambient light; the point lights nearest the main camera (up to four) add to it.
+// scene together with the ambient light (the scene's Sky's, or RenderSettings::ambientLight without one);
+// the point lights nearest the main camera (up to four) add to it.
 
 #include "engine/core/Component.h"
 

@@ -16,8 +16,8 @@ public:
     static float fogStartDistance; // view depth where linear fog begins, metres
     static float fogEndDistance;   // view depth where fog is complete, metres
     static Color fogColor;         // fog colour
-    static Color ambientLight;     // light reaching every lit surface from all around
-    static float shadowDistance;   // real-time shadows are drawn this far from the camera, metres
+    static Color ambientLight; // light reaching every lit surface from all around, when the scene has no Sky
+    static float shadowDistance; // real-time shadows are drawn this far from the camera, metres
 
     // Back to the defaults (tests and new games).
     static void Reset();
