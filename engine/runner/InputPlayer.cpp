@@ -8,9 +8,9 @@ namespace engine {
 
 namespace {
 
-// Lets a frame start count as at a time a little ahead of it, s: times written as sums of frame lengths
-// compare equal up to rounding.
-constexpr double kTimeSlack = 1e-6;
+// Lets a frame start count as at a time a little ahead of it, s: the recorder writes times to the
+// microsecond, and frames are milliseconds apart.
+constexpr double kTimeSlack = 1e-4;
 
 } // namespace
 

@@ -8,6 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/data/Settings.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -32,6 +34,10 @@ nlohmann::json Pair(Vec2 v) {
 }
 
 } // namespace
+
+double InputRecorder::length() const {
+    return std::round(now_ * 1e6) / 1e6;
+}
 
 InputRecorder::~InputRecorder() {
     Stop();
@@ -73,12 +79,14 @@ void InputRecorder::Stop() {
 }
 
 void InputRecorder::OnFrame(const InputState& input, float dt) {
-    auto line = [this](const char* kind, nlohmann::json value) {
-        lines_.push_back({{"at", now_}, {kind, std::move(value)}});
+    // Whole microseconds: frames are far longer, and the player matches times to a frame within 0.1 ms.
+    const double at = length();
+    auto line = [this, at](const char* kind, nlohmann::json value) {
+        lines_.push_back({{"at", at}, {kind, std::move(value)}});
         return &lines_.back();
     };
     if (dt > 0 && dt != frameTime_) {
-        line("frame", dt);
+        line("frame", json::ShortestDouble(dt));
         frameTime_ = dt;
     }
     Vec2 mouse = mouse_;

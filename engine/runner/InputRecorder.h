@@ -35,8 +35,8 @@ public:
     ReplayHeader& header() { return header_; }
     // The lines recorded so far.
     const std::vector<nlohmann::json>& lines() const { return lines_; }
-    // Seconds recorded so far: where the end line goes.
-    double length() const { return now_; }
+    // Seconds recorded so far, to the microsecond as the lines: where the end line goes.
+    double length() const;
 
 private:
     void OnFrame(const InputState& input, float dt);
