@@ -61,6 +61,25 @@ TEST(FlightReplay, AReplayOfACompletedMissionCompletesItAgainWithTheSameDumpsAnd
     EXPECT_EQ(Bytes(recording), recordingBefore) << "a replay is not recorded over the flight it plays";
 }
 
+TEST(FlightReplay, AFlightCutShortByQuittingIsRecordedAndARecordingThatCannotBeWrittenIsOneErrorLine) {
+    DataFolder data("quit");
+    const gametest::ScriptRun quit = gametest::RunScript("fly_climb_land.jsonl", data.path.string(), "");
+    EXPECT_EQ(quit.exitCode, 0);
+    engine::ReplayFile recorded;
+    std::string error;
+    ASSERT_TRUE(engine::ReadReplay(data.path / "last_flight.jsonl", recorded, error)) << error;
+    EXPECT_NEAR(recorded.length, 28, 0.1) << "from Fly Now at 2 s to the quit at 30 s";
+
+    DataFolder blocked("blocked");
+    fs::create_directories(blocked.path / "last_flight.jsonl" / "in the way");
+    engine::LogCapture log;
+    const gametest::ScriptRun run = gametest::RunScript("fly_climb_land.jsonl", blocked.path.string(), "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "flight recording not saved: ")) << log.All();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << log.All();
+    EXPECT_EQ(run.Dump("Helicopter", 30), quit.Dump("Helicopter", 30)) << "the game went on as it would have";
+}
+
 // A replay file the game must refuse, and what its one error line must say.
 struct RefusedReplay {
     const char* name;   // the case, as a test name
