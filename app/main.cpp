@@ -65,6 +65,7 @@ constexpr OptionHelp kOptions[] = {
     {"--seed N", "seed of the game's random numbers (default 1)"},
     {"--max-time S", "stop after S seconds (default: run until quit)"},
     {"--data-dir DIR", "folder of the stored settings (default below)"},
+    {"--replay FILE", "play a recorded flight back, in the window or headless (README: Replays)"},
     {"--phone", "play as on a phone: the mouse is a finger, the arrow keys tilt (a controller's tilt too)"},
     {"--assets DIR", "folder of the game's content (default: the one installed with the game)"},
     {"--list-components", "print every component type data files can name, with its fields, and exit"},

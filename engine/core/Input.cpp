@@ -76,6 +76,34 @@ void InputState::SetAnalog(std::string source, float value) {
     analog_[std::move(source)] = Clamp(value, -1, 1);
 }
 
+bool InputState::DiscardQueued() {
+    const bool press = std::any_of(queue_.begin(), queue_.end(), [](const Event& e) {
+        return ((e.kind == Event::Key || e.kind == Event::MouseButton) && e.down) ||
+               (e.kind == Event::TouchEvent && e.phase == TouchPhase::Began);
+    });
+    queue_.clear();
+    return press;
+}
+
+std::vector<std::string> InputState::HeldKeys() const {
+    std::vector<std::string> keys(held_.begin(), held_.end());
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+void InputState::SetHeldState(const std::vector<std::string>& keys, const std::array<bool, 3>& buttons,
+                              Vec2 position) {
+    held_ = std::unordered_set<std::string>(keys.begin(), keys.end());
+    down_.clear();
+    up_.clear();
+    for (size_t b = 0; b < 3; ++b) {
+        buttons_[b] = buttons[b];
+        buttonsDown_[b] = buttonsUp_[b] = false;
+    }
+    mousePosition_ = position;
+    mouseDelta_ = {};
+}
+
 void InputState::ReleaseAll() {
     for (const std::string& k : held_) {
         up_.insert(k);
@@ -92,6 +120,9 @@ void InputState::ReleaseAll() {
 }
 
 void InputState::Refresh(float dt) {
+    if (refreshHook_) {
+        refreshHook_(*this, dt);
+    }
     down_.clear();
     up_.clear();
     std::fill(std::begin(buttonsDown_), std::end(buttonsDown_), false);

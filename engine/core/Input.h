@@ -5,6 +5,8 @@
 
 #include "engine/math/MathUtil.h"
 
+#include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,6 +40,17 @@ struct AxisBinding {
 
 class InputState {
 public:
+    // One event a backend queued for the next Refresh.
+    struct Event {
+        enum Kind { Key, MouseMove, MouseButton, Scroll, TouchEvent } kind = Key;
+        std::string key;                      // Key: the key's name
+        Vec2 position;                        // MouseMove, TouchEvent: pixels from the bottom left
+        int index = 0;                        // MouseButton: the button; TouchEvent: the finger id
+        bool down = false;                    // Key, MouseButton: pressed or released
+        TouchPhase phase = TouchPhase::Began; // TouchEvent: its phase
+        float amount = 0;                     // Scroll: wheel notches
+    };
+
     InputState();
 
     // Keys by name: "a".."z", "0".."9", "up", "down", "left", "right", "space", "escape", "return", "left
@@ -95,16 +108,29 @@ public:
     // Forgets every held key, button and touch (focus lost).
     void ReleaseAll();
 
+    // Events queued for the next Refresh, in the order they came.
+    const std::vector<Event>& queued() const { return queue_; }
+    // Drops the queued events; true when one of them was a press (a key or button going down, a finger
+    // touching): a replay hears the player only to know when to stop.
+    bool DiscardQueued();
+    // Every analog source's value by name.
+    const std::unordered_map<std::string, float>& analogSources() const { return analog_; }
+    // Forgets every analog source's value (each reads 0 until set again).
+    void ClearAnalog() { analog_.clear(); }
+    // The keys held now, sorted by name.
+    std::vector<std::string> HeldKeys() const;
+    // Holds exactly these keys and mouse buttons (left, right, middle) and puts the mouse at position, with
+    // no down or up edges and no mouse motion: the state a replay starts from.
+    void SetHeldState(const std::vector<std::string>& keys, const std::array<bool, 3>& buttons,
+                      Vec2 position);
+    // Called at the start of every Refresh with the queued events still unpublished and the frame's length in
+    // seconds (a recording of the input); an empty function removes it.
+    void SetRefreshHook(std::function<void(const InputState&, float)> hook) {
+        refreshHook_ = std::move(hook);
+    }
+
 private:
-    struct Event {
-        enum Kind { Key, MouseMove, MouseButton, Scroll, TouchEvent } kind = Key;
-        std::string key;
-        Vec2 position;
-        int index = 0;
-        bool down = false;
-        TouchPhase phase = TouchPhase::Began;
-        float amount = 0;
-    };
+    std::function<void(const InputState&, float)> refreshHook_;
     struct AxisState {
         AxisBinding binding;
         float keyValue = 0; // the keys' part, smoothed

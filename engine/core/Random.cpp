@@ -26,6 +26,16 @@ void Random::Seed(uint64_t seed) {
     s_[3] = static_cast<uint32_t>(b >> 32);
 }
 
+bool Random::SetState(const std::array<uint32_t, 4>& state) {
+    if ((state[0] | state[1] | state[2] | state[3]) == 0) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        s_[i] = state[static_cast<std::size_t>(i)];
+    }
+    return true;
+}
+
 uint32_t Random::NextUInt() {
     uint32_t result = Rotl(s_[1] * 5, 7) * 9;
     uint32_t t = s_[1] << 9;

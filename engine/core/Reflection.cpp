@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -246,6 +247,13 @@ bool GetString(const nlohmann::json& in, std::string& out) {
     }
     out = in.get<std::string>();
     return true;
+}
+double ShortestDouble(float f) {
+    char buf[32];
+    auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+    double d = 0;
+    std::from_chars(buf, end, d);
+    return d;
 }
 bool GetFloat(const nlohmann::json& in, float& out) {
     // Range first: converting a double beyond the float range is undefined.

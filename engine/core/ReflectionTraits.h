@@ -33,6 +33,8 @@ std::string Dump(const nlohmann::json& in);
 std::string SafeDump(const nlohmann::json& in);
 // The text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);
+// The float's shortest decimal form as a double, so that 0.1f is written as 0.1 and still reads back as 0.1f.
+double ShortestDouble(float f);
 } // namespace json
 
 template <>

@@ -646,6 +646,11 @@ void World::AddSystem(std::unique_ptr<System> system, std::type_index type) {
 }
 
 void World::Frame(float unscaledDt) {
+    if (frameFeed_) {
+        // A copy: the feed may remove itself while it runs.
+        std::function<float(float)> feed = frameFeed_;
+        unscaledDt = feed(unscaledDt);
+    }
     unscaledDt = std::max(0.0f, unscaledDt);
     ++time_.frameCount;
     time_.unscaledDeltaTime = unscaledDt;

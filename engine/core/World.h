@@ -15,6 +15,7 @@
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -90,6 +91,9 @@ public:
     // The frame loop.
     // Runs one frame that lasted unscaledDt seconds of wall-clock time.
     void Frame(float unscaledDt);
+    // Called at the start of every frame with the loop's frame length, s; returns the length to run instead
+    // (a replay runs its recorded frames). An empty function removes it; the feed may remove itself.
+    void SetFrameFeed(std::function<float(float)> feed) { frameFeed_ = std::move(feed); }
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
     InputState& input() { return input_; }
@@ -217,6 +221,7 @@ private:
     TimeState time_;
     double fixedAccumulator_ = 0;
     InputState input_;
+    std::function<float(float)> frameFeed_;
     Scheduler scheduler_; // deferred calls and routines, on time_
 
     std::unordered_map<std::type_index, std::shared_ptr<void>> contexts_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
@@ -35,6 +36,21 @@ bool NestingWithin(std::string_view text, int limit) {
         } else if (c == ']' || c == '}') {
             --depth;
         }
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<size_t>(n);
     }
     return true;
 }
@@ -117,6 +133,41 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& out, std::str
         out = std::move(text);
     }
     return ok;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& data, std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path dir = file.parent_path();
+    fs::path temp = file;
+    temp += ".tmp";
+    std::error_code ec;
+    if (!dir.empty()) {
+        fs::create_directories(dir, ec);
+    }
+    if (ec) {
+        error = "cannot create the folder " + dir.string() + ": " + ec.message();
+        return false;
+    }
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot write " + temp.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    std::string why = ok ? "" : std::strerror(errno);
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
+        error = "cannot write: " + (why.empty() ? std::string(std::strerror(errno)) : why);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk only once the folder is synced.
+    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
 }
 
 bool ResolveInside(const std::filesystem::path& root, const std::filesystem::path& file,

@@ -24,6 +24,10 @@ constexpr size_t kMaxDataFileBytes = size_t{64} << 20;
 // file (a folder, a pipe, a device: nothing that could block or never end), is larger, or cannot be read.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& out, std::string& error,
                    size_t maxBytes = kMaxDataFileBytes);
+// Writes a whole file so that a crash or a kill never leaves a part of it: the data goes to FILE.tmp beside
+// it, is synced, renamed over the file and the folder synced; the folder is made when missing. False with
+// error set ("cannot write: ...") when any step fails, leaving the old file as it was.
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& data, std::string& error);
 // Resolves a file's path with its ".." and symbolic links and checks that it stays inside root (resolved the
 // same way); false with error set when it leaves it. A file that does not exist yet resolves as far as it
 // can.

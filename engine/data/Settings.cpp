@@ -5,17 +5,12 @@
 #include "engine/core/Reflection.h"
 #include "engine/data/DataFile.h"
 
-#include <cerrno>
 #include <cfloat>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 #include <variant>
 
 namespace engine {
@@ -31,7 +26,8 @@ constexpr int kFormatVersion = 1;
 struct Store {
     bool loaded = false;
     bool dirty = false;
-    bool writable = true; // false when an unreadable file could not be moved aside: it must not be replaced
+    bool writable = true;  // false when an unreadable file could not be moved aside: it must not be replaced
+    bool isolated = false; // changes stay in memory (BeginIsolated)
     int quitHandler = 0;
     std::string explicitDir;
     std::map<std::string, Value, std::less<>> values;
@@ -42,26 +38,13 @@ Store& S() {
     return store;
 }
 
-std::string ErrnoText() {
-    return std::strerror(errno);
-}
-
-// The float's shortest decimal form as a double, so that 0.1f is written as 0.1 and still reads back as 0.1f.
-double ShortestDouble(float f) {
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
-    double d = 0;
-    std::from_chars(buf, end, d);
-    return d;
-}
-
 nlohmann::json Encode(const std::map<std::string, Value, std::less<>>& values) {
     nlohmann::json out = nlohmann::json::object();
     for (const auto& [key, value] : values) {
         if (const int* i = std::get_if<int>(&value)) {
             out[key] = *i;
         } else if (const float* f = std::get_if<float>(&value)) {
-            out[key] = ShortestDouble(*f);
+            out[key] = json::ShortestDouble(*f);
         } else {
             out[key] = std::get<std::string>(value);
         }
@@ -75,24 +58,18 @@ fs::path SettingsFile();
 // in its shortest form (3.4028235e38), a little above FLT_MAX, so the bound is half a step beyond it.
 const double kFloatRoundingLimit = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
 
-bool Decode(const std::string& text, std::map<std::string, Value, std::less<>>& out, std::string& error) {
-    nlohmann::json doc;
-    if (!ParseJsonText(text, doc, error)) {
+// The "values" object of a settings document; where names the source in warnings.
+bool DecodeValues(const nlohmann::json& values, const std::string& where,
+                  std::map<std::string, Value, std::less<>>& out, std::string& error) {
+    if (!values.is_object()) {
+        error = "values: expected an object, got " + std::string(JsonKindName(values));
         return false;
     }
-    if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
-        error = "expected an object with \"version\" and \"values\"";
-        return false;
-    }
-    if (!doc.contains("version") || doc["version"] != kFormatVersion) {
-        error = "unknown settings version " + json::Dump(doc.value("version", nlohmann::json()));
-        return false;
-    }
-    for (auto& [key, v] : doc["values"].items()) {
+    for (auto& [key, v] : values.items()) {
         // A number too large for its kind is dropped alone: the key reads as its default, the rest is kept.
-        auto outOfRange = [&key = key, &v = v](const char* kind) {
-            Log::Warning(SettingsFile().string() + ": values." + key + ": " + json::Dump(v) +
-                         " is out of range for " + kind + "; the default is used");
+        auto outOfRange = [&where, &key = key, &v = v](const char* kind) {
+            Log::Warning(where + ": values." + key + ": " + json::Dump(v) + " is out of range for " + kind +
+                         "; the default is used");
         };
         if (v.is_number_unsigned()) {
             if (v.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)) {
@@ -120,6 +97,22 @@ bool Decode(const std::string& text, std::map<std::string, Value, std::less<>>& 
         }
     }
     return true;
+}
+
+bool Decode(const std::string& text, std::map<std::string, Value, std::less<>>& out, std::string& error) {
+    nlohmann::json doc;
+    if (!ParseJsonText(text, doc, error)) {
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
+        error = "expected an object with \"version\" and \"values\"";
+        return false;
+    }
+    if (!doc.contains("version") || doc["version"] != kFormatVersion) {
+        error = "unknown settings version " + json::Dump(doc.value("version", nlohmann::json()));
+        return false;
+    }
+    return DecodeValues(doc["values"], SettingsFile().string(), out, error);
 }
 
 fs::path DataFolder() {
@@ -217,25 +210,13 @@ void Set(std::string_view rawKey, Value value) {
     auto it = s.values.find(key);
     if (it == s.values.end()) {
         s.values.emplace(std::string(key), std::move(value));
+    } else if (it->second == value) {
+        // The same value again leaves the file alone.
+        return;
     } else {
         it->second = std::move(value);
     }
     s.dirty = true;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -290,7 +271,7 @@ void Settings::DeleteAll() {
 
 bool Settings::Save() {
     Store& s = S();
-    if (!s.loaded || !s.dirty) {
+    if (!s.loaded || !s.dirty || s.isolated) {
         return true;
     }
     fs::path file = SettingsFile();
@@ -298,36 +279,13 @@ bool Settings::Save() {
         Log::Error(file.string() + ": not written: the unreadable file there was kept");
         return false;
     }
-    fs::path dir = file.parent_path();
-    fs::path temp = file;
-    temp += ".tmp";
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        Log::Error(dir.string() + ": cannot create the settings folder: " + ec.message());
-        return false;
-    }
     std::string data = nlohmann::json{{"version", kFormatVersion}, {"values", Encode(s.values)}}.dump(
         1, '\t', false, nlohmann::json::error_handler_t::replace);
     data += '\n';
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error(temp.string() + ": cannot write settings: " + ErrnoText());
+    std::string error;
+    if (!WriteFileAtomically(file, data, error)) {
+        Log::Error(file.string() + ": settings not saved: " + error);
         return false;
-    }
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    std::string why = ok ? "" : ErrnoText();
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
-        Log::Error(file.string() + ": cannot write settings: " + (why.empty() ? ErrnoText() : why));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk only once the folder is synced.
-    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
     }
     s.dirty = false;
     return true;
@@ -341,6 +299,35 @@ void Settings::SetDataDir(std::string dir) {
     s.loaded = false;
     s.values.clear();
     s.explicitDir = std::move(dir);
+}
+
+bool Settings::BeginIsolated(const nlohmann::json& values, std::string& error) {
+    std::map<std::string, Value, std::less<>> decoded;
+    if (!DecodeValues(values, "settings", decoded, error)) {
+        return false;
+    }
+    // What the player changed so far reaches the file before the store stops writing it.
+    Save();
+    Store& s = Loaded();
+    s.values = std::move(decoded);
+    s.dirty = false;
+    s.isolated = true;
+    return true;
+}
+
+void Settings::EndIsolated() {
+    Store& s = S();
+    if (!s.isolated) {
+        return;
+    }
+    s.isolated = false;
+    s.loaded = false;
+    s.dirty = false;
+    s.values.clear();
+}
+
+bool Settings::isolated() {
+    return S().isolated;
 }
 
 std::string Settings::dataDir() {

@@ -29,6 +29,16 @@ public:
     // Writes the store to disk if it changed since the last flush; false, with an error line, when it cannot.
     static bool Save();
 
+    // From now on the store holds values (an object as the file's "values") and changes stay in memory: Save
+    // and the flush at quit write nothing until EndIsolated (a replay runs on the settings it was recorded
+    // with and stores nothing). Pending changes are flushed first. False, changing nothing, with error set
+    // when values is not such an object.
+    static bool BeginIsolated(const nlohmann::json& values, std::string& error);
+    // Forgets the isolated values; the store reads its file again on next use.
+    static void EndIsolated();
+    // True between BeginIsolated and EndIsolated.
+    static bool isolated();
+
     // Uses another data folder from now on: pending changes are flushed to the old one first, and the store
     // is read again from the new one on next use. An empty text goes back to the environment's folder.
     static void SetDataDir(std::string dir);

@@ -6,6 +6,11 @@ int FramePacer::EffectiveRate(int targetFrameRate) {
     return targetFrameRate > 0 ? targetFrameRate : kDesktopFrameRate;
 }
 
+double FramePacer::Steady(double measured, int fps) {
+    const double period = 1.0 / EffectiveRate(fps);
+    return measured > period * 0.9 && measured < period * 1.1 ? period : measured;
+}
+
 double FramePacer::BeginFrame(double now, int fps) {
     const double period = 1.0 / EffectiveRate(fps);
     const double measured = started_ ? now - lastStart_ : period;

@@ -13,6 +13,11 @@ public:
     // The rate to aim for: the game's target, or the desktop default when it is -1 (or any value <= 0).
     static int EffectiveRate(int targetFrameRate);
 
+    // The frame time to run a measured frame at: one period exactly when it is within a tenth of a period of
+    // it (a frame on cadence, its jitter dropped: motion stays even, and a recording of the frames writes a
+    // frame time only when one was late), else the measured time.
+    static double Steady(double measured, int fps);
+
     // Starts a frame at now with the rate in frames per second; returns the seconds since the previous frame
     // started (one period for the first frame).
     double BeginFrame(double now, int fps);

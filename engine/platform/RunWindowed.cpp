@@ -40,7 +40,7 @@ int RunWindowed(World& world, Window& window, const PresentOptions& options) {
         }
         window.Sync(events);
         const int fps = FramePacer::EffectiveRate(world.time().targetFrameRate);
-        world.Frame(static_cast<float>(pacer.BeginFrame(now(), fps)));
+        world.Frame(static_cast<float>(FramePacer::Steady(pacer.BeginFrame(now(), fps), fps)));
         if (requests.screenshot) {
             std::string path;
             if (SaveScreenshot(gl.ReadPixels(), options.dataFolder, path, error)) {

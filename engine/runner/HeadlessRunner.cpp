@@ -10,6 +10,8 @@
 #include "engine/data/Settings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runner/Dump.h"
+#include "engine/runner/InputActions.h"
+#include "engine/runner/ReplayFile.h"
 
 #include <charconv>
 #include <cmath>
@@ -179,22 +181,6 @@ nlohmann::json FromVariant(const Variant& v) {
     }
 }
 
-TouchPhase PhaseOf(const std::string& phase) {
-    if (phase == "began") {
-        return TouchPhase::Began;
-    }
-    if (phase == "moved") {
-        return TouchPhase::Moved;
-    }
-    if (phase == "stationary") {
-        return TouchPhase::Stationary;
-    }
-    if (phase == "ended") {
-        return TouchPhase::Ended;
-    }
-    return TouchPhase::Canceled;
-}
-
 void SetOnObject(Object& o, const std::string& property, const nlohmann::json& value, std::string& error) {
     Vec3 v;
     Transform& t = o.transform();
@@ -275,6 +261,10 @@ bool ParseRunnerArgs(int argc, const char* const* argv, RunnerOptions& out, std:
             }
         } else if (arg == "--phone") {
             out.phone = true;
+        } else if (arg == "--replay") {
+            if (!value(out.replayPath)) {
+                return false;
+            }
         } else if (arg == "--assets") {
             if (!value(out.assetsDir)) {
                 return false;
@@ -296,11 +286,38 @@ void PrepareRun(const RunnerOptions& options, RuntimePlatform platform) {
     }
     Application::SetPlatform(options.phone ? RuntimePlatform::Android : platform);
     Application::ResetQuit();
-    Random::Global().Seed(options.seed);
+    // A replay of an earlier run in this process stored nothing, and leaves nothing behind.
+    Settings::EndIsolated();
+    uint64_t seed = options.seed;
+    CommandLineReplay& replay = CommandLineReplay::Get();
+    replay = {};
+    if (!options.replayPath.empty()) {
+        replay.requested = true;
+        ReplayFile file;
+        std::string error;
+        if (!ReadReplay(options.replayPath, file, error) ||
+            !Settings::BeginIsolated(file.header.settings, error)) {
+            Log::Error("replay not played: " + error);
+        } else {
+            seed = file.header.seed;
+            if (file.header.mobile) {
+                Application::SetPlatform(RuntimePlatform::Android);
+            }
+            if (platform == RuntimePlatform::Headless) {
+                Screen::SetSize(file.header.screenWidth, file.header.screenHeight);
+            }
+            replay.pending = std::move(file);
+        }
+    }
+    RunFacts::Get() = {seed, platform == RuntimePlatform::Headless};
+    Random::Global().Seed(seed);
 }
 
 void BootWorld(World& world) {
     LoadInputAxes(world);
+    if (CommandLineReplay::Get().pending && CommandLineReplay::Get().pending->header.mobile) {
+        world.input().SetTouchSupported(true);
+    }
     SceneManager::LoadScene(0);
 }
 
@@ -308,31 +325,12 @@ HeadlessRunner::HeadlessRunner(RunnerOptions options) : options_(std::move(optio
 
 void HeadlessRunner::Apply(World& world, const ScriptAction& a, std::ostream& out) {
     const nlohmann::json& j = a.action;
-    InputState& input = world.input();
     std::string error;
-    if (a.kind == "key") {
-        input.QueueKey(j["key"].get<std::string>(), j["state"] == "down");
-    } else if (a.kind == "mouse") {
-        input.QueueMouseMove({j["mouse"][0].get<float>(), j["mouse"][1].get<float>()});
-    } else if (a.kind == "button") {
-        input.QueueMouseButton(j["button"].get<int>(), j["state"] == "down");
-    } else if (a.kind == "scroll") {
-        input.QueueScroll(j["scroll"].get<float>());
-    } else if (a.kind == "touch") {
-        input.QueueTouch(j["touch"].get<int>(),
-                         {j["position"][0].get<float>(), j["position"][1].get<float>()},
-                         PhaseOf(j["phase"].get<std::string>()));
-    } else if (a.kind == "tilt") {
-        input.SetAcceleration(
-            {j["tilt"][0].get<float>(), j["tilt"][1].get<float>(), j["tilt"][2].get<float>()});
-    } else if (a.kind == "analog") {
-        input.SetAnalog(j["analog"].get<std::string>(), j["value"].get<float>());
-    } else if (a.kind == "screen") {
-        Screen::SetSize(j["screen"][0].get<int>(), j["screen"][1].get<int>());
-    } else if (a.kind == "mobile") {
-        bool mobile = j["mobile"].get<bool>();
-        Application::SetPlatform(mobile ? RuntimePlatform::Android : RuntimePlatform::Headless);
-        input.SetTouchSupported(mobile);
+    if (ApplyInputAction(world, a)) {
+        return;
+    }
+    if (a.kind == "frame") {
+        options_.frameTime = j["frame"].get<float>();
     } else if (a.kind == "quit") {
         quit_ = true;
     } else if (a.kind == "screenshot") {
@@ -443,12 +441,16 @@ int HeadlessRunner::Run(std::ostream& out) {
         if (quit_) {
             break;
         }
+        if (options_.scriptPath.empty() && !options_.replayPath.empty() && CommandLineReplay::Get().over) {
+            break;
+        }
         if (!options_.scriptPath.empty() && next == script.actions.size()) {
             Log::Warning("the script ended without {\"quit\":true}; stopping");
             break;
         }
         world.Frame(options_.frameTime);
-        now += options_.frameTime;
+        // A replay runs its own frame times.
+        now += world.time().unscaledDeltaTime;
         if (options_.maxTime > 0 && now >= options_.maxTime - options_.frameTime * 1e-3) {
             break;
         }

@@ -21,6 +21,7 @@ struct RunnerOptions {
     uint64_t seed = 1;           // --seed N
     std::string dataDir;         // --data-dir DIR: where stored settings live (else the environment or XDG)
     std::string scriptPath;      // --script FILE
+    std::string replayPath;      // --replay FILE: a recorded flight to play back
     std::string assetsDir;       // --assets DIR: the game's content folder
     double maxTime = -1;         // --max-time S: stop after this much unscaled time; -1 runs until quit
     bool phone = false;          // --phone: the game runs as on a phone (touch screen, tilt)
@@ -32,7 +33,9 @@ struct RunnerOptions {
 bool ParseRunnerArgs(int argc, const char* const* argv, RunnerOptions& out, std::string& error);
 
 // Process set-up shared by the headless and windowed runs, before the world exists: content folder, settings
-// folder, the platform the game believes it runs on (a phone's with --phone), the seed.
+// folder, the platform the game believes it runs on (a phone's with --phone), the seed. With --replay, the
+// replay is read and its seed, platform, screen size (headless) and settings used (the settings isolated:
+// nothing is stored); one error line when it cannot be, and the game starts as without it.
 void PrepareRun(const RunnerOptions& options, RuntimePlatform platform);
 // Loads the input axes into a new world and asks for the first scene of the build list (built at the end of
 // the world's next frame).

@@ -12,8 +12,9 @@ namespace engine {
 
 namespace {
 
-const char* const kKinds[] = {"key",    "mouse",  "button", "scroll", "touch", "tilt",       "analog",
-                              "screen", "mobile", "call",   "set",    "dump",  "screenshot", "quit"};
+const char* const kKinds[] = {"key",  "mouse",  "button", "scroll",     "touch",
+                              "tilt", "analog", "screen", "mobile",     "frame",
+                              "call", "set",    "dump",   "screenshot", "quit"};
 
 // Latest time an action may be due, s (about eleven days): a later one would leave the run going for ever.
 constexpr double kMaxActionTime = 1e6;
@@ -96,6 +97,12 @@ bool CheckMembers(const ScriptAction& a, std::string& why) {
                   std::to_string(static_cast<int>(kMaxScreenSide));
             return false;
         }
+    } else if (a.kind == "frame") {
+        const nlohmann::json& f = At(j, "frame");
+        if (!f.is_number() || !(f.get<double>() > 0) || f.get<double>() > 1) {
+            why = "\"frame\" needs a frame time in seconds above 0 and at most 1";
+            return false;
+        }
     } else if (a.kind == "mobile") {
         if (!At(j, "mobile").is_boolean()) {
             why = "\"mobile\" needs true or false";
@@ -167,9 +174,8 @@ bool ParseScript(const std::string& text, const std::string& fileName, Script& o
             }
         }
         if (a.kind.empty()) {
-            return fail("no action (key, mouse, button, scroll, touch, tilt, analog, screen, mobile, call, "
-                        "set, dump, "
-                        "screenshot, quit)");
+            return fail("no action (key, mouse, button, scroll, touch, tilt, analog, screen, mobile, frame, "
+                        "call, set, dump, screenshot, quit)");
         }
         a.action = std::move(j);
         std::string why;

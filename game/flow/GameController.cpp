@@ -22,6 +22,7 @@
 #include "game/common/WorldShared.h"
 #include "game/controls/Autopilot.h"
 #include "game/flight/AircraftInfo.h"
+#include "game/flow/FlightReplay.h"
 #include "game/flow/MenuButtonListener.h"
 #include "game/flow/PauseController.h"
 #include "game/flow/ScreenFade.h"
@@ -163,6 +164,7 @@ ROTOR_REFLECT(GameController) {
     ROTOR_FIELD(cameraMenu, "the menu camera");
     ROTOR_FIELD(cameraGamePlay, "the gameplay camera");
     ROTOR_FIELD(Container, "the aircraft info container");
+    ROTOR_FIELD(flightReplay, "records every flight and plays one back");
     ROTOR_FIELD(gameStatus, "current state");
     ROTOR_FIELD(hudInstance, "the HUD copy of the running flight");
     ROTOR_FIELD(aircraftList, "the hangar list");
@@ -247,7 +249,8 @@ void GameController::Update() {
     idleTime = active ? 0 : idleTime + engine::Time::unscaledDeltaTime();
     // Show flights belong to the window; a run without one keeps to its script.
     if (attractIdleTime > 0 && idleTime >= attractIdleTime &&
-        engine::Application::platform() != engine::RuntimePlatform::Headless) {
+        engine::Application::platform() != engine::RuntimePlatform::Headless &&
+        !(flightReplay && flightReplay->replaying())) {
         StartAttractFlight();
     }
 }
@@ -384,9 +387,15 @@ void GameController::EnterMainMenu() {
         music->loop = true;
         music->Play();
     }
+    if (flightReplay) {
+        flightReplay->MenuShown();
+    }
 }
 
 void GameController::OnButtonFlyNowClicked() {
+    if (flightReplay) {
+        flightReplay->FlightStarting();
+    }
     StartCoroutine(FadeCameraIenumerator());
     SetGameStatus(GameStatus::game_play);
     engine::Settings::Save();
@@ -732,6 +741,8 @@ void GameController::OnButtonMissionClicked(engine::Object* sender) {
 }
 
 void GameController::OnFlightEnded(const FlightEnded& ended) {
+    // A replay's settings go first, so that the menu shows the player's own.
+    const bool replayed = flightReplay && flightReplay->FlightEnded();
     if (hudInstance) {
         world().Destroy(hudInstance.Get());
     }
@@ -742,6 +753,10 @@ void GameController::OnFlightEnded(const FlightEnded& ended) {
     if (autopilot && engine::Application::platform() == engine::RuntimePlatform::Headless) {
         engine::Log::Info("GameController: the autopilot's flight is over; quitting");
         engine::Application::Quit();
+    }
+    if (replayed) {
+        // A replay completes nothing of the player's: no next mission is chosen for it.
+        return;
     }
     if (show) {
         return;

@@ -21,6 +21,7 @@ namespace game {
 struct FlightEnded;
 
 class CameraAnimationPlayer;
+class FlightReplay;
 class MissionCreator;
 
 // The state of the game.
@@ -65,6 +66,7 @@ public:
     engine::Ref<engine::Object> cameraMenu;                   // the menu camera
     engine::Ref<engine::Object> cameraGamePlay;               // the gameplay camera with its rig switcher
     engine::Ref<engine::Object> Container;                    // the aircraft info container that slides
+    engine::Ref<FlightReplay> flightReplay;                   // records every flight and plays one back
 
     GameStatus gameStatus = GameStatus::main_menu;     // current state
     engine::Ref<engine::Object> hudInstance;           // the HUD copy of the running flight

@@ -43,4 +43,24 @@ TEST(FramePacer, ARateChangeTakesEffectOnTheNextFrame) {
     EXPECT_NEAR(pacer.nextFrameTime(), 1.0 / 60 + 1.0 / 30, 1e-9);
 }
 
+TEST(FramePacer, AFrameWithinATenthOfAPeriodRunsAtThePeriodAndOthersAtTheirMeasuredTime) {
+    const double period = 1.0 / 60;
+    const struct {
+        double measured; // s
+        double run;      // s
+    } frames[] = {
+        {period, period},
+        {period * 1.05, period}, // jitter of a frame on cadence
+        {period * 0.93, period},
+        {period * 1.5, period * 1.5}, // late
+        {period * 0.5, period * 0.5}, // early
+        {0.25, 0.25},                 // a stall
+    };
+    for (const auto& f : frames) {
+        EXPECT_DOUBLE_EQ(FramePacer::Steady(f.measured, 60), f.run) << "measured " << f.measured;
+    }
+    EXPECT_DOUBLE_EQ(FramePacer::Steady(1.0 / 31, -1), 1.0 / 31)
+        << "the desktop rate when the game sets none";
+}
+
 } // namespace

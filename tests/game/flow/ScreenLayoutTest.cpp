@@ -214,6 +214,11 @@ TEST_P(ScreenLayout, NothingOverlapsOrLeavesTheScreenInTheHangarTheFlightAndTheP
     Run(2);
     game::GameController* controller = game::GameController::instance().Get();
     ASSERT_NE(controller, nullptr);
+    // The replay button as the hangar shows it once a flight has been recorded.
+    engine::Object* replay = world.FindIncludingInactive("ButtonReplay");
+    ASSERT_NE(replay, nullptr);
+    replay->SetActive(true);
+    world.Frame(kFrame);
     ExpectClear("hangar");
 
     auto* help = world.FindObjectOfType<game::HelpMenuController>();

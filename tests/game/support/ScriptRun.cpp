@@ -27,9 +27,10 @@ ScriptRun RunScript(const std::string& name) {
     return run;
 }
 
-ScriptRun RunScript(const std::string& name, const std::filesystem::path& data) {
+ScriptRun RunScript(const std::string& name, const std::filesystem::path& data, const std::string& replay) {
     ScriptRun run;
     engine::RunnerOptions options;
+    options.replayPath = replay;
     options.headless = true;
     options.scriptPath = std::string(ROTOR_TEST_DATA_DIR) + "/../scripts/" + name;
     // The comments of the script's dump lines, to label the dumps they ask for.
@@ -41,7 +42,7 @@ ScriptRun RunScript(const std::string& name, const std::filesystem::path& data) 
             asked.push_back({j.value("at", 0.0), j["dump"].get<std::string>(), j.value("comment", ""), {}});
         }
     }
-    options.dataDir = data.string();
+    options.dataDir = data;
     options.assetsDir = ROTOR_ASSETS_DIR;
     std::ostringstream out;
     run.exitCode = engine::HeadlessRunner(options).Run(out);

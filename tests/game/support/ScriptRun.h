@@ -34,8 +34,10 @@ struct ScriptRun {
 // Runs tests/scripts/<name> with a fresh data folder of its own (removed afterwards) and the desktop platform
 // restored afterwards (a script may switch to phone mode).
 ScriptRun RunScript(const std::string& name);
-// The same over a data folder the caller keeps, so that runs can follow each other on one settings file.
-ScriptRun RunScript(const std::string& name, const std::filesystem::path& data);
+// The same over a data folder the caller keeps, so that runs can follow each other on one settings file, and,
+// unless empty, a replay to play back (--replay).
+ScriptRun RunScript(const std::string& name, const std::filesystem::path& data,
+                    const std::string& replay = "");
 
 // The fields of the first component of a type in an object dump; null when the object has none.
 const nlohmann::json* FindFields(const nlohmann::json& object, const std::string& type);
