@@ -12,8 +12,9 @@ namespace engine {
 
 namespace {
 
-const char* const kKinds[] = {"key",    "mouse",  "button", "scroll", "touch", "tilt",       "analog",
-                              "screen", "mobile", "call",   "set",    "dump",  "screenshot", "quit"};
+const char* const kKinds[] = {"key",  "mouse",  "button",     "scroll",  "touch",
+                              "tilt", "analog", "screen",     "mobile",  "call",
+                              "set",  "dump",   "screenshot", "measure", "quit"};
 
 // Latest time an action may be due, s (about eleven days): a later one would leave the run going for ever.
 constexpr double kMaxActionTime = 1e6;
@@ -117,9 +118,9 @@ bool CheckMembers(const ScriptAction& a, std::string& why) {
             why = "\"" + a.kind + "\" needs a text";
             return false;
         }
-    } else if (a.kind == "quit") {
-        if (At(j, "quit") != true) {
-            why = "\"quit\" needs true";
+    } else if (a.kind == "quit" || a.kind == "measure") {
+        if (At(j, a.kind) != true) {
+            why = "\"" + a.kind + "\" needs true";
             return false;
         }
     }
@@ -169,7 +170,7 @@ bool ParseScript(const std::string& text, const std::string& fileName, Script& o
         if (a.kind.empty()) {
             return fail("no action (key, mouse, button, scroll, touch, tilt, analog, screen, mobile, call, "
                         "set, dump, "
-                        "screenshot, quit)");
+                        "screenshot, measure, quit)");
         }
         a.action = std::move(j);
         std::string why;

@@ -36,6 +36,8 @@ struct ScriptRun {
 ScriptRun RunScript(const std::string& name);
 // The same over a data folder the caller keeps, so that runs can follow each other on one settings file.
 ScriptRun RunScript(const std::string& name, const std::filesystem::path& data);
+// The same as RunScript(name) for the script at path (its data folder is named by the file's name).
+ScriptRun RunScriptFile(const std::string& path);
 
 // The fields of the first component of a type in an object dump; null when the object has none.
 const nlohmann::json* FindFields(const nlohmann::json& object, const std::string& type);
