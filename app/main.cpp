@@ -11,6 +11,7 @@
 #include "game/flow/GameController.h"
 #include "game/toolkit/OrvoBuildConfig.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,12 +22,17 @@
 namespace {
 
 // The game in a window on the desktop, until the player quits.
+// A script (or the timedemo's route) plays into the window as in the headless runner, at its fixed frame
+// time; the timedemo runs unpaced and without vsync so that it measures what the machine can draw.
 int RunDesktop(const engine::RunnerOptions& options) {
-    if (!options.scriptPath.empty()) {
-        engine::Log::Warning("--script drives the headless runner only; add --headless to run it");
+    const std::string scriptPath = options.timedemo ? engine::TimedemoScript(options) : options.scriptPath;
+    engine::ScriptPlayer player;
+    if (!scriptPath.empty() && !player.Load(scriptPath)) {
+        return 2;
     }
     engine::WindowOptions windowOptions;
     windowOptions.title = "Rotor City";
+    windowOptions.vsync = !options.timedemo;
     engine::WindowFailure failure = engine::WindowFailure::None;
     std::string error;
     std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, failure, error);
@@ -49,7 +55,19 @@ int RunDesktop(const engine::RunnerOptions& options) {
     present.dataFolder = engine::Settings::dataDir();
     present.maxTime = options.maxTime;
     present.phone = options.phone;
-    return engine::RunWindowed(world, *window, present);
+    if (!scriptPath.empty()) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        present.fixedFrameTime = options.frameTime;
+        present.unpaced = options.timedemo;
+        present.beforeFrame = [&player, &options, start](engine::World& w, double time) {
+            player.FrameStarted(std::chrono::duration<double>(Clock::now() - start).count());
+            return player.RunDue(w, time, options.frameTime, std::cout);
+        };
+    }
+    const int code = engine::RunWindowed(world, *window, present);
+    player.WriteReport(std::cout);
+    return code;
 }
 
 // One line per option of the command line, in the order --help lists them.
@@ -60,13 +78,16 @@ struct OptionHelp {
 constexpr OptionHelp kOptions[] = {
     {"--headless", "run without a window, sound device or GPU (the headless runner)"},
     {"--autopilot", "the autopilot flies the selected mission (without a window the game then quits)"},
-    {"--script FILE", "drive the headless runner with a script of timed actions (format in the README)"},
     {"--frame-time S", "unscaled seconds per headless frame, above 0 and at most 1 (default 1/30)"},
+    {"--script FILE", "drive the game (headless or in the window) with a script of timed actions (README)"},
+    {"--frame-time S",
+     "unscaled seconds per headless or scripted frame, above 0 and at most 1 (default 1/30)"},
     {"--seed N", "seed of the game's random numbers (default 1)"},
     {"--max-time S", "stop after S seconds (default: run until quit)"},
     {"--data-dir DIR", "folder of the stored settings (default below)"},
     {"--replay FILE", "play a recorded flight back, in the window or headless (README: Replays)"},
     {"--phone", "play as on a phone: the mouse is a finger, the arrow keys tilt (a controller's tilt too)"},
+    {"--timedemo", "fly a fixed route over downtown; print frames, mean fps, p95 frame time, peak memory"},
     {"--assets DIR", "folder of the game's content (default: the one installed with the game)"},
     {"--list-components", "print every component type data files can name, with its fields, and exit"},
     {"--version", "print the version and exit"},

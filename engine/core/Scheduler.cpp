@@ -39,9 +39,23 @@ void Scheduler::PushInvocation(uint32_t slot) {
                    [this](uint32_t a, uint32_t b) { return InvokeLater(a, b); });
 }
 
+void Scheduler::FreeInvocation(uint32_t slot) {
+    auto it = pendingByOwner_.find(invocations_[slot].key);
+    if (--it->second == 0) {
+        pendingByOwner_.erase(it);
+    }
+    freeInvocations_.push_back(slot);
+}
+
 void Scheduler::ScheduleInvoke(Behaviour& owner, const MethodInfo& method, float delay, float rate) {
-    Invocation inv{
-        time_.time + std::max(0.0f, delay), invokeSeq_++, Ref<Behaviour>(&owner), &method, rate, false};
+    Invocation inv{time_.time + std::max(0.0f, delay),
+                   invokeSeq_++,
+                   Ref<Behaviour>(&owner),
+                   &owner,
+                   &method,
+                   rate,
+                   false};
+    ++pendingByOwner_[&owner];
     uint32_t slot;
     if (!freeInvocations_.empty()) {
         slot = freeInvocations_.back();
@@ -55,6 +69,9 @@ void Scheduler::ScheduleInvoke(Behaviour& owner, const MethodInfo& method, float
 }
 
 void Scheduler::CancelInvokes(const Behaviour& owner, uint32_t method) {
+    if (!pendingByOwner_.contains(&owner)) {
+        return;
+    }
     for (const auto* slots : {&invokeHeap_, &repeatingNow_}) {
         for (uint32_t slot : *slots) {
             Invocation& inv = invocations_[slot];
@@ -66,6 +83,9 @@ void Scheduler::CancelInvokes(const Behaviour& owner, uint32_t method) {
 }
 
 bool Scheduler::HasInvokes(const Behaviour& owner, uint32_t method) const {
+    if (!pendingByOwner_.contains(&owner)) {
+        return false;
+    }
     for (const auto* slots : {&invokeHeap_, &repeatingNow_}) {
         for (uint32_t slot : *slots) {
             const Invocation& inv = invocations_[slot];
@@ -87,13 +107,13 @@ void Scheduler::RunInvokes() {
         Invocation inv = invocations_[slot];
         Behaviour* owner = inv.owner.Get();
         if (inv.cancelled || owner == nullptr || owner->destroying()) {
-            freeInvocations_.push_back(slot);
+            FreeInvocation(slot);
             continue;
         }
         if (inv.rate > 0) {
             repeatingNow_.push_back(slot);
         } else {
-            freeInvocations_.push_back(slot);
+            FreeInvocation(slot);
         }
         std::string error;
         inv.method->invoke(owner, {}, &error);
@@ -105,7 +125,7 @@ void Scheduler::RunInvokes() {
     for (uint32_t slot : repeatingNow_) {
         Invocation& inv = invocations_[slot];
         if (inv.cancelled || !inv.owner) {
-            freeInvocations_.push_back(slot);
+            FreeInvocation(slot);
             continue;
         }
         inv.due += inv.rate;

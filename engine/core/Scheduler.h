@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -60,6 +61,7 @@ private:
         double due;               // game time, s
         uint64_t seq;             // scheduling order, for calls due together
         Ref<Behaviour> owner;     // null once the owner is gone
+        const Behaviour* key;     // the owner when scheduled, for pendingByOwner_ (never dereferenced)
         const MethodInfo* method; // what to call
         float rate;               // repeat interval, s; 0 for once
         bool cancelled;
@@ -78,6 +80,8 @@ private:
 
     bool InvokeLater(uint32_t a, uint32_t b) const;
     void PushInvocation(uint32_t slot);
+    // Returns a slot to the pool.
+    void FreeInvocation(uint32_t slot);
     void ResumeAt(size_t index);
     uint32_t AddRoutine(Behaviour& owner, Routine::Handle h, uint32_t parent);
     void CompactRoutines();
@@ -90,6 +94,9 @@ private:
     std::vector<uint32_t> invokeHeap_;
     std::vector<uint32_t> repeatingNow_; // repeating calls taken off the heap by the running pass
     uint64_t invokeSeq_ = 0;
+    // Calls in the pool by the owner they were scheduled for: owners with none (most of those that are
+    // destroyed or cancel) are answered without scanning the pool.
+    std::unordered_map<const Behaviour*, uint32_t> pendingByOwner_;
 
     std::vector<RoutineEntry> routines_;
     std::unordered_set<uint32_t> liveRoutines_;

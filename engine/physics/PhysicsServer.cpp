@@ -12,12 +12,21 @@ namespace engine {
 
 using namespace bullet;
 
+namespace {
+// How far a moving body's broadphase leaf reaches ahead along its motion, in its own half-extents.
+constexpr btScalar kLeafLookAhead = 3;
+} // namespace
+
 PhysicsServer::Impl::Impl() {
     layerRows.fill(kAllLayers);
     // Contact points live up to Bullet's fixed 2 cm contact distance, not one that grows with shape size.
     dispatcher.setDispatcherFlags(0);
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
+    // A moving body's broadphase leaf reaches half its size ahead along its motion, so a vehicle driving on
+    // is searched against the city's tree every few steps instead of on every one (pairs are still made and
+    // dropped by the leaves' overlaps, and contacts by the exact shapes).
+    broadphase.setVelocityPrediction(kLeafLookAhead);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     gCompoundChildShapePairCallback = &ChildShapesCollide;
     gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;

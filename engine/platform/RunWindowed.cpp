@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace engine {
@@ -33,14 +34,25 @@ int RunWindowed(World& world, Window& window, const PresentOptions& options) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     auto now = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    const bool fixed = options.fixedFrameTime > 0;
+    double gameTime = 0; // unscaled s the next frame starts at
+    if (fixed) {
+        world.Frame(0);
+    }
     while (!Application::quitRequested()) {
         const WindowRequests requests = events.Poll(world);
         if (requests.toggleFullScreen) {
             Screen::SetFullScreen(!Screen::fullScreen());
         }
         window.Sync(events);
-        const int fps = FramePacer::EffectiveRate(world.time().targetFrameRate);
-        world.Frame(static_cast<float>(FramePacer::Steady(pacer.BeginFrame(now(), fps), fps)));
+        if (options.beforeFrame && !options.beforeFrame(world, gameTime)) {
+            break;
+        }
+        const int fps = fixed ? static_cast<int>(std::lround(1 / options.fixedFrameTime))
+                              : FramePacer::EffectiveRate(world.time().targetFrameRate);
+        const auto measured = static_cast<float>(FramePacer::Steady(pacer.BeginFrame(now(), fps), fps));
+        world.Frame(fixed ? options.fixedFrameTime : measured);
+        gameTime += fixed ? options.fixedFrameTime : measured;
         if (requests.screenshot) {
             std::string path;
             if (SaveScreenshot(gl.ReadPixels(), options.dataFolder, path, error)) {
@@ -54,7 +66,7 @@ int RunWindowed(World& world, Window& window, const PresentOptions& options) {
             break;
         }
         const int refresh = window.refreshRate();
-        if (!window.vsync() || refresh <= 0 || fps < refresh) {
+        if (!options.unpaced && (!window.vsync() || refresh <= 0 || fps < refresh)) {
             std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                       std::chrono::duration<double>(pacer.nextFrameTime())));
         }

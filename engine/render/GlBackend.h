@@ -28,6 +28,8 @@ public:
     const char* name() const override { return "opengl"; }
     // Reads the bound framebuffer at the size of the last frame.
     Image ReadPixels() override;
+    // True: frames are drawn into the current context's framebuffer.
+    bool drawsPixels() const override { return true; }
     // Whether the mesh as it is now has been uploaded.
     bool Holds(const Mesh& mesh) const override;
     // Uploads the mesh into the current context.

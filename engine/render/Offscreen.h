@@ -33,6 +33,8 @@ public:
     bool Upload(const Mesh& mesh) override;
     // The last frame's pixels, bottom row first, opaque.
     Image ReadPixels() override;
+    // True: frames are drawn into the target.
+    bool drawsPixels() const override { return true; }
     // Waits until the GPU has finished every command given so far (for timing).
     void Finish();
     // Writes the last frame to a PNG file; false with the reason on failure.

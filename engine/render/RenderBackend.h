@@ -20,6 +20,8 @@ public:
     virtual const char* name() const = 0;
     // The pixels of the last frame, bottom row first, opaque; an empty image when the backend draws nothing.
     virtual Image ReadPixels() { return {}; }
+    // Whether frames are drawn into pixels ReadPixels can give (false for the null backend).
+    virtual bool drawsPixels() const { return false; }
     // Whether the backend holds its own copy of the mesh as it is now (so the mesh's lists may be freed).
     virtual bool Holds(const Mesh&) const { return false; }
     // Uploads the mesh ahead of drawing it; false when the backend keeps no copies or the mesh is refused.

@@ -103,6 +103,15 @@ void RenderSystem::OnEndOfFrame(World&) {
         source(frame_.ui);
     }
     backend_->Render(frame_);
+    for (const std::string& path : pendingShots_) {
+        std::string error;
+        if (WritePng(path, backend_->ReadPixels(), error)) {
+            Log::Info("render: screenshot written to " + path);
+        } else {
+            Log::Error("render: screenshot not written: " + error);
+        }
+    }
+    pendingShots_.clear();
 }
 
 int RenderSystem::AddUiSource(std::function<void(std::vector<UiQuad>&)> source) {
@@ -336,6 +345,10 @@ void RenderSystem::CollectEffects() {
 }
 
 bool RenderSystem::Screenshot(const std::string& path) {
+    if (backend_->drawsPixels()) {
+        pendingShots_.push_back(path);
+        return true;
+    }
     std::vector<UiQuad> lastUi = frame_.ui;
     Collect();
     frame_.ui = std::move(lastUi);

@@ -50,9 +50,11 @@ public:
     // Stops asking a source; unknown ids are ignored.
     void RemoveUiSource(int id);
 
-    // Gathers the scene now (camera hooks included) and draws it offscreen with OpenGL into a PNG file, with
-    // the UI of the last frame. False, with an error line, when no GL context can be had or the file cannot
-    // be written.
+    // Writes a picture of the scene to a PNG file. Where the backend draws pixels (the window), the frame it
+    // draws at the end of this frame is read back and written then (so the window's own meshes are used and
+    // nothing is uploaded twice), and errors are logged then. With the null backend the scene is gathered now
+    // (camera hooks included) and drawn offscreen with OpenGL, with the UI of the last frame. False, with an
+    // error line, when no GL context can be had or the file cannot be written.
     bool Screenshot(const std::string& path);
     // Gathers the scene into frame() without drawing (OnRender does this each frame).
     void Collect();
@@ -104,8 +106,9 @@ private:
     int nextUiSource_ = 1;
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<OffscreenRenderer> offscreen_;
-    bool freedThisFrame_ = false;      // mesh lists were freed while collecting this frame
-    std::shared_ptr<Texture> softDot_; // round soft sprite for particles and flares without one
+    std::vector<std::string> pendingShots_; // screenshots to read back from the frame drawn next
+    bool freedThisFrame_ = false;           // mesh lists were freed while collecting this frame
+    std::shared_ptr<Texture> softDot_;      // round soft sprite for particles and flares without one
     std::shared_ptr<Material> defaultParticleMaterial_; // alpha-blended soft dots
 };
 

@@ -3,7 +3,7 @@
 // by a script of timed input and calls. Same seed and same script give byte-identical output.
 
 #include "engine/core/Application.h"
-#include "engine/runner/Script.h"
+#include "engine/runner/ScriptPlayer.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +27,7 @@ struct RunnerOptions {
     bool phone = false;          // --phone: the game runs as on a phone (touch screen, tilt)
     // Called on the new world before its first scene loads: the game's own options go in here.
     std::function<void(World&)> prepareWorld;
+    bool timedemo = false; // --timedemo: fly the timed route of the content folder's timedemo script
 };
 
 // Reads the command line; false with a one-line error for anything it does not understand.
@@ -41,11 +42,15 @@ void PrepareRun(const RunnerOptions& options, RuntimePlatform platform);
 // the world's next frame).
 void BootWorld(World& world);
 
+// The timedemo's route: "timedemo.jsonl" in the options' content folder (else the application's).
+std::string TimedemoScript(const RunnerOptions& options);
+
 class HeadlessRunner {
 public:
     explicit HeadlessRunner(RunnerOptions options);
     // Boots the first scene of the build list and runs until the script quits, the game quits or the time
-    // limit. Dumps and call results go to out, one JSON line each. Returns the process exit code.
+    // limit. Dumps and call results go to out, one JSON line each. The timedemo draws every frame offscreen
+    // and writes its frame report at the end. Returns the process exit code.
     int Run(std::ostream& out);
 
     // Applies one script action to the running world (public for tests).
@@ -53,7 +58,7 @@ public:
 
 private:
     RunnerOptions options_;
-    bool quit_ = false;
+    ScriptPlayer player_;
 };
 
 } // namespace engine

@@ -12,9 +12,9 @@ namespace engine {
 
 namespace {
 
-const char* const kKinds[] = {"key",  "mouse",  "button", "scroll",     "touch",
-                              "tilt", "analog", "screen", "mobile",     "frame",
-                              "call", "set",    "dump",   "screenshot", "quit"};
+const char* const kKinds[] = {"key",    "mouse",      "button",  "scroll", "touch", "tilt",
+                              "analog", "screen",     "mobile",  "frame",  "call",  "set",
+                              "dump",   "screenshot", "measure", "quit"};
 
 // Latest time an action may be due, s (about eleven days): a later one would leave the run going for ever.
 constexpr double kMaxActionTime = 1e6;
@@ -124,9 +124,9 @@ bool CheckMembers(const ScriptAction& a, std::string& why) {
             why = "\"" + a.kind + "\" needs a text";
             return false;
         }
-    } else if (a.kind == "quit") {
-        if (At(j, "quit") != true) {
-            why = "\"quit\" needs true";
+    } else if (a.kind == "quit" || a.kind == "measure") {
+        if (At(j, a.kind) != true) {
+            why = "\"" + a.kind + "\" needs true";
             return false;
         }
     }
@@ -175,7 +175,7 @@ bool ParseScript(const std::string& text, const std::string& fileName, Script& o
         }
         if (a.kind.empty()) {
             return fail("no action (key, mouse, button, scroll, touch, tilt, analog, screen, mobile, frame, "
-                        "call, set, dump, screenshot, quit)");
+                        "call, set, dump, screenshot, measure, quit)");
         }
         a.action = std::move(j);
         std::string why;

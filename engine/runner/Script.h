@@ -14,7 +14,7 @@ struct ScriptAction {
     int line = 0;     // 1-based line in the script file
     double at = 0;    // unscaled seconds since start
     std::string kind; // "key", "mouse", "button", "scroll", "touch", "tilt", "analog", "screen", "mobile",
-                      // "frame", "call", "set", "dump", "screenshot", "quit"
+                      // "frame", "call", "set", "dump", "screenshot", "measure", "quit"
     nlohmann::json action; // the whole line, for the action's own members
 };
 

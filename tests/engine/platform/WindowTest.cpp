@@ -14,13 +14,22 @@
 #include "engine/math/Matrix4.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/RunWindowed.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runner/ScriptPlayer.h"
 
 #include <SDL2/SDL.h>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -144,6 +153,77 @@ TEST(RunWindowed, TheCloseButtonEndsTheLoopThroughTheQuitHandlers) {
     }
     EXPECT_EQ(handlersRun, 1);
     engine::Application::RemoveQuitHandler(handler);
+    engine::Application::ResetQuit();
+}
+
+// A script plays into the window at its own frame time, after a boot frame, as in the headless runner; its
+// screenshot is the window's own frame. The box's mesh is one nothing reads back, so its lists are freed
+// once the window holds it: no second context could draw it.
+TEST(RunWindowed, AScriptPlaysAtItsFrameTimeAndScreenshotsTheWindowsOwnFrame) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display server (run under Xvfb to check the window)";
+    }
+    engine::WindowOptions options;
+    options.width = 320;
+    options.height = 240;
+    engine::WindowFailure failure;
+    std::string error;
+    std::unique_ptr<engine::Window> window = engine::Window::Open(options, failure, error);
+    ASSERT_NE(window, nullptr) << error;
+    engine::Application::ResetQuit();
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rotorcity-window-script-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string shot = (folder / "shot.png").string();
+    const std::string scriptPath = (folder / "script.jsonl").string();
+    std::ofstream(scriptPath) << "{\"at\":0.1,\"screenshot\":\"" << shot << "\"}\n"
+                              << "{\"at\":0.2,\"dump\":\"box\"}\n"
+                              << "{\"at\":0.2,\"quit\":true}\n";
+    engine::ScriptPlayer player;
+    ASSERT_TRUE(player.Load(scriptPath));
+
+    engine::World world;
+    engine::Object* eye = world.CreateObject("eye");
+    eye->transform().SetPosition({0, 0, -4});
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::ClearFlags::SolidColor;
+    camera->backgroundColor = engine::Color::Black();
+    engine::Object* box = world.CreateObject("box");
+    auto mesh = std::make_shared<engine::Mesh>(engine::Mesh::Box());
+    mesh->MarkNoLongerReadable();
+    box->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+    box->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+        std::make_shared<engine::Material>("Unlit", engine::Color::Red()));
+
+    std::ostringstream out;
+    std::vector<double> times;
+    engine::PresentOptions present;
+    present.fixedFrameTime = 0.05f;
+    present.unpaced = true;
+    present.maxTime = 5; // a script that never quits still ends, and fails below
+    present.beforeFrame = [&](engine::World& w, double time) {
+        times.push_back(time);
+        return player.RunDue(w, time, present.fixedFrameTime, out);
+    };
+    EXPECT_EQ(engine::RunWindowed(world, *window, present), 0);
+
+    ASSERT_EQ(times.size(), 5u) << "frames at 0, 0.05, 0.1 and 0.15 s, then the quit at 0.2 s";
+    for (size_t i = 0; i < times.size(); ++i) {
+        EXPECT_NEAR(times[i], 0.05 * static_cast<double>(i), 1e-6);
+    }
+    EXPECT_NEAR(world.time().unscaledTime, 0.2, 1e-6);
+    EXPECT_NE(out.str().find("\"dump\":\"box\""), std::string::npos) << out.str();
+    EXPECT_TRUE(mesh->released()) << "the window holds the box and its lists are gone";
+    engine::Image picture;
+    ASSERT_TRUE(engine::LoadImageFile(shot, picture, error)) << error;
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(picture.width, 320);
+    EXPECT_EQ(picture.height, 240);
+    const engine::Color centre = picture.GetPixel(160, 120);
+    EXPECT_GT(centre.r, 0.9f);
+    EXPECT_LT(centre.g, 0.1f);
+    EXPECT_LT(picture.GetPixel(2, 2).r, 0.1f);
     engine::Application::ResetQuit();
 }
 

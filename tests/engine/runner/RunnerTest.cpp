@@ -120,6 +120,12 @@ TEST(RunnerArgs, OptionsAndTheirErrors) {
     EXPECT_EQ(Application::platform(), RuntimePlatform::Android);
     Application::SetPlatform(RuntimePlatform::Headless);
 
+    EXPECT_FALSE(o.timedemo);
+    const char* timedemo[] = {"rotorcity", "--timedemo", "--assets", "content"};
+    ASSERT_TRUE(ParseRunnerArgs(4, timedemo, o, error)) << error;
+    EXPECT_TRUE(o.timedemo);
+    EXPECT_EQ(TimedemoScript(o), "content/timedemo.jsonl");
+
     struct Case {
         std::vector<const char*> argv;
         const char* why;
@@ -130,6 +136,7 @@ TEST(RunnerArgs, OptionsAndTheirErrors) {
         {{"rotorcity", "--seed", "-3"}, "--seed needs"},
         {{"rotorcity", "--script"}, "--script needs a value"},
         {{"rotorcity", "--fly"}, "unknown option \"--fly\""},
+        {{"rotorcity", "--timedemo", "--script", "mine.jsonl"}, "--timedemo flies its own route"},
     };
     for (const Case& c : bad) {
         RunnerOptions x;

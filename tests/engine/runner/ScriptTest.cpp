@@ -43,6 +43,7 @@ TEST(Script, MalformedLinesNameTheirLine) {
         {"{\"at\":1,\"set\":\"A.b\"}", "\"set\" needs a \"value\""},
         {"{\"at\":1,\"mobile\":\"yes\"}", "\"mobile\" needs"},
         {"{\"at\":1,\"quit\":false}", "\"quit\" needs true"},
+        {"{\"at\":1,\"measure\":1}", "\"measure\" needs true"},
         // Numbers the run could not use: a time it never reaches, sizes and positions beyond a float.
         {"{\"at\":1e308,\"quit\":true}", "\"at\" needs a time in seconds from 0 to 1000000"},
         {"{\"at\":1,\"screen\":[1e10,100]}", "\"screen\" needs [width, height] in pixels, each from 1"},

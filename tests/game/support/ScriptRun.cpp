@@ -15,24 +15,15 @@ namespace gametest {
 namespace {
 // Script times as the runner prints them (floats) against times written in a script or a test, s.
 constexpr double kSameTime = 1e-4;
-} // namespace
 
-ScriptRun RunScript(const std::string& name) {
-    // One folder per process: test runs of other checkouts on the same machine use the same script names.
-    const std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                       ("rotorcity-script-" + std::to_string(getpid()) + "-" + name);
-    std::filesystem::remove_all(data);
-    ScriptRun run = RunScript(name, data);
-    std::filesystem::remove_all(data);
-    return run;
-}
-
-ScriptRun RunScript(const std::string& name, const std::filesystem::path& data, const std::string& replay) {
+// Runs the script at path over the data folder, playing back the replay at replay unless it is empty.
+ScriptRun RunScriptAt(const std::string& path, const std::filesystem::path& data,
+                      const std::string& replay = "") {
     ScriptRun run;
     engine::RunnerOptions options;
     options.replayPath = replay;
     options.headless = true;
-    options.scriptPath = std::string(ROTOR_TEST_DATA_DIR) + "/../scripts/" + name;
+    options.scriptPath = path;
     // The comments of the script's dump lines, to label the dumps they ask for.
     std::vector<ScriptDump> asked;
     std::ifstream script(options.scriptPath);
@@ -64,6 +55,35 @@ ScriptRun RunScript(const std::string& name, const std::filesystem::path& data, 
         }
         run.dumps.push_back(std::move(dump));
     }
+    return run;
+}
+
+// A fresh data folder per process and script: test runs of other checkouts on the same machine use the same
+// script names.
+std::filesystem::path FreshDataFolder(const std::string& name) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("rotorcity-script-" + std::to_string(getpid()) + "-" + name);
+    std::filesystem::remove_all(data);
+    return data;
+}
+
+} // namespace
+
+ScriptRun RunScript(const std::string& name) {
+    const std::filesystem::path data = FreshDataFolder(name);
+    ScriptRun run = RunScript(name, data);
+    std::filesystem::remove_all(data);
+    return run;
+}
+
+ScriptRun RunScript(const std::string& name, const std::filesystem::path& data, const std::string& replay) {
+    return RunScriptAt(std::string(ROTOR_TEST_DATA_DIR) + "/../scripts/" + name, data, replay);
+}
+
+ScriptRun RunScriptFile(const std::string& path) {
+    const std::filesystem::path data = FreshDataFolder(std::filesystem::path(path).filename().string());
+    ScriptRun run = RunScriptAt(path, data);
+    std::filesystem::remove_all(data);
     return run;
 }
 

@@ -38,6 +38,8 @@ ScriptRun RunScript(const std::string& name);
 // unless empty, a replay to play back (--replay).
 ScriptRun RunScript(const std::string& name, const std::filesystem::path& data,
                     const std::string& replay = "");
+// The same as RunScript(name) for the script at path (its data folder is named by the file's name).
+ScriptRun RunScriptFile(const std::string& path);
 
 // The fields of the first component of a type in an object dump; null when the object has none.
 const nlohmann::json* FindFields(const nlohmann::json& object, const std::string& type);
