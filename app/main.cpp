@@ -60,9 +60,15 @@ int RunDesktop(const engine::RunnerOptions& options) {
         const Clock::time_point start = Clock::now();
         present.fixedFrameTime = options.frameTime;
         present.unpaced = options.timedemo;
-        present.beforeFrame = [&player, &options, start](engine::World& w, double time) {
+        // RunWindowed reads the frame time each frame, so a script's "frame" action changes it here too, as
+        // it does headless.
+        present.beforeFrame = [&player, &present, start](engine::World& w, double time) {
             player.FrameStarted(std::chrono::duration<double>(Clock::now() - start).count());
-            return player.RunDue(w, time, options.frameTime, std::cout);
+            const bool more = player.RunDue(w, time, present.fixedFrameTime, std::cout);
+            if (player.frameTime() > 0) {
+                present.fixedFrameTime = player.frameTime();
+            }
+            return more;
         };
     }
     const int code = engine::RunWindowed(world, *window, present);
