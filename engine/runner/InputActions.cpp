@@ -4,22 +4,18 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 
+#include <iterator>
+
 namespace engine {
 
 namespace {
 
+// A phase name the script reader accepted; anything else reads as cancelled.
 TouchPhase PhaseOf(const std::string& phase) {
-    if (phase == "began") {
-        return TouchPhase::Began;
-    }
-    if (phase == "moved") {
-        return TouchPhase::Moved;
-    }
-    if (phase == "stationary") {
-        return TouchPhase::Stationary;
-    }
-    if (phase == "ended") {
-        return TouchPhase::Ended;
+    for (size_t i = 0; i < std::size(kTouchPhaseNames); ++i) {
+        if (phase == kTouchPhaseNames[i]) {
+            return static_cast<TouchPhase>(i);
+        }
     }
     return TouchPhase::Canceled;
 }

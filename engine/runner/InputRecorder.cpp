@@ -7,27 +7,13 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/data/Settings.h"
+#include "engine/runner/Script.h"
 
 #include <cmath>
 
 namespace engine {
 
 namespace {
-
-const char* PhaseName(TouchPhase phase) {
-    switch (phase) {
-    case TouchPhase::Began:
-        return "began";
-    case TouchPhase::Moved:
-        return "moved";
-    case TouchPhase::Stationary:
-        return "stationary";
-    case TouchPhase::Ended:
-        return "ended";
-    default:
-        return "cancelled";
-    }
-}
 
 nlohmann::json Pair(Vec2 v) {
     return {json::ShortestDouble(v.x), json::ShortestDouble(v.y)};
@@ -109,7 +95,7 @@ void InputRecorder::OnFrame(const InputState& input, float dt) {
         case InputState::Event::TouchEvent: {
             nlohmann::json& l = *line("touch", e.index);
             l["position"] = Pair(e.position);
-            l["phase"] = PhaseName(e.phase);
+            l["phase"] = kTouchPhaseNames[static_cast<size_t>(e.phase)];
             break;
         }
         }

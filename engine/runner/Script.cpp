@@ -64,10 +64,9 @@ bool CheckMembers(const ScriptAction& a, std::string& why) {
             return false;
         }
     } else if (a.kind == "touch") {
-        static const char* phases[] = {"began", "moved", "stationary", "ended", "cancelled"};
         bool phaseOk = j.contains("phase") && At(j, "phase").is_string() &&
-                       std::find(std::begin(phases), std::end(phases), At(j, "phase").get<std::string>()) !=
-                           std::end(phases);
+                       std::find(std::begin(kTouchPhaseNames), std::end(kTouchPhaseNames),
+                                 At(j, "phase").get<std::string>()) != std::end(kTouchPhaseNames);
         const nlohmann::json& finger = At(j, "touch");
         if (!finger.is_number_integer() || std::fabs(finger.get<double>()) > INT_MAX ||
             !number2("position") || !phaseOk) {

@@ -10,6 +10,9 @@
 
 namespace engine {
 
+// Touch phases as scripts and recordings name them, in the order of TouchPhase (engine/core/Input.h).
+inline constexpr const char* kTouchPhaseNames[] = {"began", "moved", "stationary", "ended", "cancelled"};
+
 struct ScriptAction {
     int line = 0;     // 1-based line in the script file
     double at = 0;    // unscaled seconds since start
