@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -416,7 +417,9 @@ TEST_F(RenderScene, HeadlessDrawsWithTheNullBackendAndScreenshotsRenderOffscreen
     if (!OffscreenRenderer::Create(16, 16, error)) {
         GTEST_SKIP() << "no offscreen OpenGL, screenshot not checked: " << error;
     }
-    const std::string path = (std::filesystem::temp_directory_path() / "rotor_screenshot_test.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("rotor_screenshot_test-" + std::to_string(getpid()) + ".png"))
+                                 .string();
     ASSERT_TRUE(system().Screenshot(path));
     Image shot;
     ASSERT_TRUE(LoadImageFile(path, shot, error)) << error;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -23,8 +24,9 @@ TEST(TextureImages, PngRoundTripKeepsTheBottomLeftAtZero) {
     Image image(3, 2, Color::Blue());
     image.SetPixel(0, 0, Color::Red());
     image.SetPixel(2, 1, Color::Green());
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "rotor_texture_roundtrip.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("rotor_texture_roundtrip-" + std::to_string(getpid()) + ".png"))
+                                 .string();
     std::string error;
     ASSERT_TRUE(WritePng(path, image, error)) << error;
 

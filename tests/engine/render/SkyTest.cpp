@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -61,7 +62,9 @@ protected:
             return false;
         }
         world.Frame(1.0f / 30);
-        const std::string path = (std::filesystem::temp_directory_path() / "rotor_sky_test.png").string();
+        const std::string path =
+            (std::filesystem::temp_directory_path() / ("rotor_sky_test-" + std::to_string(getpid()) + ".png"))
+                .string();
         EXPECT_TRUE(world.GetSystem<RenderSystem>().Screenshot(path));
         EXPECT_TRUE(LoadImageFile(path, shot, error)) << error;
         std::remove(path.c_str());

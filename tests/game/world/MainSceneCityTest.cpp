@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -44,7 +45,8 @@ protected:
         std::filesystem::remove_all(data);
     }
 
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "rotorcity-main-city";
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("rotorcity-main-city-" + std::to_string(getpid()));
     World world;
 };
 
