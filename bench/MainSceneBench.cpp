@@ -12,6 +12,7 @@
 #include "engine/data/Settings.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runner/HeadlessRunner.h"
@@ -32,6 +33,7 @@ constexpr float kFrame = 1.0f / 30;
 constexpr float kRouteRadius = 750; // m, around the origin (downtown)
 constexpr float kRouteHeight = 300; // m
 constexpr float kRouteSpeed = 40;   // m/s along the circle
+constexpr float kDustReach = 20;    // m below the helicopter a dust puff looks for the ground
 
 // The data folder of one benchmark run: nothing the player stored is read or touched.
 struct ScratchData {
@@ -120,23 +122,32 @@ void BM_MainSceneFlightFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MainSceneFlightFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A generated city of the given edge (m) with one falling box above downtown: the physics frame and the
-// ray casts a dust puff makes, against a growing number of still colliders.
+// A generated city of the given edge (m) with one box flying the route over downtown: the physics frame and
+// the ray cast a dust puff makes, against a growing number of still colliders. Only the colliders grow: the
+// city's meshes are switched off (drawing is timed by the drawn frames) and no traffic drives, so the one
+// box and its ray are all that moves at every size.
 void BM_CitySizeFrame(benchmark::State& state) {
     World world;
     auto* city = world.CreateObject("CityGenerator")->AddComponent<game::CityGenerator>();
     city->citySize = static_cast<float>(state.range(0));
     city->Build();
+    if (Transform* tiles = city->city()->transform().Find("Tiles")) {
+        tiles->gameObject().SetActive(false);
+    }
     Object* box = world.CreateObject("Box");
     box->AddComponent<BoxCollider>()->size = {3, 2, 9};
     auto* body = box->AddComponent<Rigidbody>();
     body->useGravity = false;
     world.Frame(kFrame);
+    PhysicsSystem& physics = world.GetSystem<PhysicsSystem>();
     float t = 0;
     for (auto _ : state) {
         t += kFrame;
         PlaceOnRoute(*box, t);
         world.Frame(kFrame);
+        RaycastHit hit;
+        benchmark::DoNotOptimize(physics.Raycast({box->transform().position(), Vec3::Down()}, kDustReach,
+                                                 kAllLayers, hit, TriggerQuery::Ignore));
     }
     state.counters["colliders"] = static_cast<double>(city->colliderCount());
 }

@@ -24,8 +24,8 @@ struct RayCollector : btBroadphaseRayCallback {
     };
 
     RayCollector(const btVector3& from, const btVector3& to, uint32_t layerMask, bool triggers)
-        : closest(from, to), from_(Translation(ToVec(from))), to_(Translation(ToVec(to))),
-          layerMask_(layerMask), triggers_(triggers) {
+        : closest(from, to), rayFrom_(from), rayTo_(to), from_(Translation(ToVec(from))),
+          to_(Translation(ToVec(to))), layerMask_(layerMask), triggers_(triggers) {
         btVector3 direction = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
@@ -50,9 +50,25 @@ struct RayCollector : btBroadphaseRayCallback {
             }
             return true;
         }
-        btTransform frame = object->getWorldTransform() * Translation(c->body->appliedCenter).inverse();
-        for (const Shape* s : c->body->solids) {
-            Test(*s, object, frame * ToBt(s->desc.localPose));
+        const Body& body = *c->body;
+        btTransform frame = object->getWorldTransform() * Translation(body.appliedCenter).inverse();
+        const btDbvt* tree = body.compound ? body.compound->getDynamicAabbTree() : nullptr;
+        if (!tree) {
+            for (const Shape* s : body.solids) {
+                Test(*s, object, frame * ToBt(s->desc.localPose));
+            }
+            return true;
+        }
+        // A body of many shapes (a city tile of buildings): only the shapes whose bounds the ray crosses,
+        // found in the compound's own tree, and tested in the body's order as all of them would be.
+        btTransform toLocal = object->getWorldTransform().inverse();
+        children_.clear();
+        ChildBounds crossed{children_};
+        btDbvt::rayTest(tree->m_root, toLocal * rayFrom_, toLocal * rayTo_, crossed);
+        std::sort(children_.begin(), children_.end());
+        for (int i : children_) {
+            const Shape& s = *body.solids[static_cast<size_t>(i)];
+            Test(s, object, frame * ToBt(s.desc.localPose));
         }
         return true;
     }
@@ -68,6 +84,16 @@ struct RayCollector : btBroadphaseRayCallback {
     Closest closest;
 
 private:
+    // Collects the children of a compound whose bounds a ray crosses, by child index.
+    struct ChildBounds : btDbvt::ICollide {
+        explicit ChildBounds(std::vector<int>& out) : found(out) {}
+        void Process(const btDbvtNode* leaf) override { found.push_back(leaf->dataAsInt); }
+        std::vector<int>& found;
+    };
+
+    btVector3 rayFrom_;
+    btVector3 rayTo_;
+    std::vector<int> children_;
     btTransform from_;
     btTransform to_;
     uint32_t layerMask_;
@@ -83,16 +109,7 @@ void PhysicsServer::Impl::RefreshQueries() {
         return;
     }
     SyncTriggers();
-    bodies.ForEach([&](Body& b) {
-        if (Moves(b)) {
-            world.updateSingleAabb(&b.rigidBody);
-        }
-    });
-    for (Shape* s : triggers) {
-        if (Moves(*s->body)) {
-            world.updateSingleAabb(s->triggerObject.get());
-        }
-    }
+    world.updateAabbs();
     queriesStale = false;
 }
 

@@ -17,6 +17,79 @@ namespace {
 constexpr btScalar kLeafLookAhead = 3;
 } // namespace
 
+namespace bullet {
+
+// As Bullet's own, over the moving objects only (a resting object is tagged -1 with companion -2 for good).
+void MoverIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+    int index = 0;
+    for (btCollisionObject* object : movers_) {
+        object->setIslandTag(object->isStaticOrKinematicObject() ? -1 : index++);
+        object->setCompanionId(-1);
+        object->setHitFraction(1);
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+}
+
+void MoverIslands::storeIslandActivationState(btCollisionWorld*) {
+    int index = 0;
+    for (btCollisionObject* object : movers_) {
+        if (object->isStaticOrKinematicObject()) {
+            object->setIslandTag(-1);
+            object->setCompanionId(-2);
+            continue;
+        }
+        object->setIslandTag(getUnionFind().find(index));
+        // Islands are built from the element's place in the world's object array.
+        getUnionFind().getElement(index).m_sz = object->getWorldArrayIndex();
+        object->setCompanionId(-1);
+        ++index;
+    }
+}
+
+MoverWorld::MoverWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                       btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    if (m_ownsIslandManager) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+    }
+    m_islandManager = &islands_;
+    m_ownsIslandManager = false;
+}
+
+void MoverWorld::updateAabbs() {
+    for (btCollisionObject* object : movers_) {
+        updateSingleAabb(object);
+    }
+}
+
+void MoverWorld::saveKinematicState(btScalar timeStep) {
+    for (btCollisionObject* object : movers_) {
+        if (btRigidBody* body = btRigidBody::upcast(object); body && body->isKinematicObject()) {
+            body->saveKinematicState(timeStep);
+        }
+    }
+}
+
+void MoverWorld::Filed(btCollisionObject* object, bool moves) {
+    if (moves) {
+        movers_.push_back(object);
+        return;
+    }
+    object->setIslandTag(-1);
+    object->setCompanionId(-2);
+    object->setHitFraction(1);
+}
+
+void MoverWorld::Leaving(btCollisionObject* object) {
+    if (auto it = std::find(movers_.begin(), movers_.end(), object); it != movers_.end()) {
+        movers_.erase(it);
+    }
+}
+
+} // namespace bullet
+
 PhysicsServer::Impl::Impl() {
     layerRows.fill(kAllLayers);
     // Contact points live up to Bullet's fixed 2 cm contact distance, not one that grows with shape size.

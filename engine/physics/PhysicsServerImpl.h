@@ -26,6 +26,7 @@
 #include "engine/core/SlotMap.h"
 #include "engine/physics/PhysicsServer.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <array>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
@@ -220,6 +221,43 @@ struct ManifoldRef {
     const Collidable* b = nullptr;
 };
 
+// Simulation islands made from the moving objects alone: resting objects never join an island, so Bullet's
+// walk over every object of the world to tag them is left out (they keep the tags of a resting object).
+class MoverIslands : public btSimulationIslandManager {
+public:
+    explicit MoverIslands(const std::vector<btCollisionObject*>& movers) : movers_(movers) {}
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+    void storeIslandActivationState(btCollisionWorld* world) override;
+
+private:
+    const std::vector<btCollisionObject*>& movers_;
+};
+
+// Bullet's world, visiting only the objects that move in a step: the bounds of resting objects never change,
+// their kinematic state is never saved and they are left out of the islands, so a city of still buildings
+// costs the step nothing.
+class MoverWorld : public btDiscreteDynamicsWorld {
+public:
+    MoverWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+               btCollisionConfiguration* config);
+
+    void updateAabbs() override;
+
+    // Files an object just added to the world: among the movers when it is kept awake (dynamic bodies,
+    // moving ones and their triggers), otherwise tagged as resting for good.
+    void Filed(btCollisionObject* object, bool moves);
+    // Takes an object about to leave the world off the mover list.
+    void Leaving(btCollisionObject* object);
+
+protected:
+    void saveKinematicState(btScalar timeStep) override;
+
+private:
+    std::vector<btCollisionObject*> movers_; // in the order they came in
+    MoverIslands islands_{movers_};
+};
+
 } // namespace bullet
 
 struct PhysicsServer::Impl {
@@ -237,7 +275,7 @@ struct PhysicsServer::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     OverlapFilter filter;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    bullet::MoverWorld world{&dispatcher, &broadphase, &solver, &config};
     btSphereShape placeholder{0.01f}; // collision shape of bodies without solids (their filter pairs nothing)
     LayerRows layerRows;
     SlotMap<Body> bodies;

@@ -154,6 +154,7 @@ void PhysicsServer::Impl::RemoveTrigger(Shape& s) {
     if (!s.triggerObject) {
         return;
     }
+    world.Leaving(s.triggerObject.get());
     world.removeCollisionObject(s.triggerObject.get());
     s.triggerObject.reset();
     triggers.erase(std::find(triggers.begin(), triggers.end(), &s));
@@ -164,6 +165,7 @@ void PhysicsServer::Impl::RemoveFromWorld(Body& b) {
         RemoveTrigger(*s);
     }
     if (b.inWorld) {
+        world.Leaving(&b.rigidBody);
         world.removeRigidBody(&b.rigidBody);
         b.inWorld = false;
     }
@@ -182,6 +184,7 @@ void PhysicsServer::Impl::AddTrigger(Shape& s) {
     world.addCollisionObject(object.get(), static_cast<int>(group),
                              static_cast<int>(layerRows[s.desc.layer]));
     object->forceActivationState(Moves(b) ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    world.Filed(object.get(), Moves(b));
     s.triggerObject = std::move(object);
     triggers.push_back(&s);
 }
@@ -286,6 +289,7 @@ void PhysicsServer::Impl::Rebuild(Body& b) {
     world.addRigidBody(&b.rigidBody, static_cast<int>(group),
                        static_cast<int>(CollideMask(layerRows, group)));
     b.rigidBody.forceActivationState(Moves(b) ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    world.Filed(&b.rigidBody, Moves(b));
     b.inWorld = true;
     for (Shape* s : b.shapes) {
         if (s->desc.enabled && s->desc.isTrigger) {

@@ -259,6 +259,8 @@ void PhysicsSystem::SyncActivation(Rigidbody& b) {
     b.synced_ = {b.mass,        b.drag,     b.angularDrag,     b.useGravity,
                  b.isKinematic, b.velocity, b.angularVelocity, b.centerOfMass};
     b.seenVersion_ = b.transform().worldVersion();
+    b.resting_ = b.isKinematic;
+    b.centerRead_ = false;
     // Colliders below that were static, or on a body further down the tree, may belong to this one now.
     std::vector<Collider*> below;
     b.gameObject().GetComponentsInChildren(below);
@@ -275,6 +277,8 @@ void PhysicsSystem::PushBody(Rigidbody& b) {
     if (b.isKinematic != s.isKinematic) {
         server_.SetBodyType(b.body_, b.isKinematic ? BodyType::Kinematic : BodyType::Dynamic);
         s.isKinematic = b.isKinematic;
+        b.resting_ = b.isKinematic;
+        b.centerRead_ = false;
     }
     if (b.mass != s.mass) {
         RefuseAbsurdMass(b);
@@ -310,6 +314,7 @@ void PhysicsSystem::PushBody(Rigidbody& b) {
     if (version != b.seenVersion_) {
         server_.SetPose(b.body_, WorldPose(b.transform()));
         b.seenVersion_ = version;
+        b.resting_ = false;
     }
 }
 
@@ -318,6 +323,7 @@ void PhysicsSystem::Detach(ColliderSlot& slot) {
     if (c.owner_) {
         if (slot.shape) {
             server_.RemoveShape(slot.shape);
+            c.owner_->centerRead_ = false;
         }
         auto& list = c.owner_->colliders_;
         list.erase(std::remove(list.begin(), list.end(), &c), list.end());
@@ -342,6 +348,7 @@ void PhysicsSystem::Attach(ColliderSlot& slot) {
     if (owner) {
         body = owner->body_;
         owner->colliders_.push_back(&c);
+        owner->centerRead_ = false;
     } else {
         BodyDesc d;
         d.type = BodyType::Static;
@@ -394,6 +401,9 @@ void PhysicsSystem::PushCollider(ColliderSlot& slot) {
     } else {
         slot.shape = server_.AddShape(c.owner_ ? c.owner_->body_ : slot.staticBody, d);
     }
+    if (c.owner_) {
+        c.owner_->centerRead_ = false;
+    }
     slot.pushed = d;
 }
 
@@ -435,6 +445,20 @@ void PhysicsSystem::PullBodies() {
                 ColliderSlot& slot = SlotOf(*c);
                 slot.seenVersion = slot.transform->worldVersion();
             }
+        }
+        if (b->resting_) {
+            // Still: no velocity, and the centre moves only when a shape changes (the city's many bodies
+            // cost nothing here).
+            b->velocity = s.velocity = Vec3();
+            b->angularVelocity = s.angularVelocity = Vec3();
+            if (!b->explicitCenter_) {
+                if (!b->centerRead_) {
+                    s.centerOfMass = server_.GetCenterOfMass(b->body_);
+                    b->centerRead_ = true;
+                }
+                b->centerOfMass = s.centerOfMass;
+            }
+            continue;
         }
         b->velocity = s.velocity = server_.GetVelocity(b->body_);
         b->angularVelocity = s.angularVelocity = server_.GetAngularVelocity(b->body_);

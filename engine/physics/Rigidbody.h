@@ -59,6 +59,9 @@ private:
     BodyId body_;                     // while the object is active
     uint64_t seenVersion_ = 0;        // transform version after the last exchange
     bool explicitCenter_ = false;     // code set centerOfMass
+    // Kinematic and not moved by code since it became so: the simulation holds it still, with no velocity.
+    bool resting_ = false;
+    bool centerRead_ = false; // synced_.centerOfMass is the simulation's, read after the last shape change
     Synced synced_;
     std::vector<Collider*> colliders_; // colliders that make up the body now
 };
