@@ -109,6 +109,8 @@ PhysicsSystem::~PhysicsSystem() {
         b->system_ = nullptr;
         b->body_ = {};
         b->colliders_.clear();
+        b->settling_ = false;
+        b->transform().SetWatcher(nullptr);
     }
     for (ColliderSlot& slot : colliders_) {
         slot.collider->system_ = nullptr;
@@ -123,14 +125,67 @@ void PhysicsSystem::OnObjectChanged(Transform& transform) {
         return;
     }
     static const TypeInfo& colliderType = Collider::StaticType();
+    static const TypeInfo& bodyType = Rigidbody::StaticType();
     for (const auto& component : transform.gameObject().components()) {
-        if (component->GetType().IsA(&colliderType)) {
+        const TypeInfo& type = component->GetType();
+        if (type.IsA(&colliderType)) {
             auto& collider = static_cast<Collider&>(*component);
             if (collider.system_ == this) {
                 MarkDirty(collider);
             }
+        } else if (type.IsA(&bodyType)) {
+            auto& body = static_cast<Rigidbody&>(*component);
+            if (body.system_ == this && transform.worldVersion() != body.seenVersion_) {
+                body.moved_ = true;
+            }
         }
     }
+}
+
+void PhysicsSystem::Unwatch(Transform& transform, const Component* leaving) {
+    static const TypeInfo& colliderType = Collider::StaticType();
+    static const TypeInfo& bodyType = Rigidbody::StaticType();
+    for (const auto& component : transform.gameObject().components()) {
+        const Component* c = component.get();
+        if (c == leaving) {
+            continue;
+        }
+        const TypeInfo& type = c->GetType();
+        if ((type.IsA(&colliderType) && static_cast<const Collider*>(c)->system_ == this) ||
+            (type.IsA(&bodyType) && static_cast<const Rigidbody*>(c)->system_ == this)) {
+            return;
+        }
+    }
+    transform.SetWatcher(nullptr);
+}
+
+void PhysicsSystem::Wake(Rigidbody& b) {
+    b.resting_ = false;
+    auto at = std::lower_bound(moving_.begin(), moving_.end(), b.order_,
+                               [](const Rigidbody* r, uint64_t order) { return r->order_ < order; });
+    if (at == moving_.end() || *at != &b) {
+        moving_.insert(at, &b);
+    }
+}
+
+void PhysicsSystem::Rest(Rigidbody& b) {
+    b.resting_ = true;
+    if (auto it = std::find(moving_.begin(), moving_.end(), &b); it != moving_.end()) {
+        moving_.erase(it);
+    }
+    Settle(b);
+}
+
+void PhysicsSystem::Settle(Rigidbody& b) {
+    if (b.resting_ && !b.settling_) {
+        b.settling_ = true;
+        settling_.push_back(&b);
+    }
+}
+
+void PhysicsSystem::CenterChanged(Rigidbody& b) {
+    b.centerRead_ = false;
+    Settle(b);
 }
 
 void PhysicsSystem::MarkDirty(Collider& collider) {
@@ -142,7 +197,9 @@ void PhysicsSystem::MarkDirty(Collider& collider) {
 
 void PhysicsSystem::AddRigidbody(Rigidbody* body) {
     body->system_ = this;
+    body->order_ = ++registered_;
     bodies_.push_back(body);
+    body->transform().SetWatcher(this);
     SyncActivation(*body);
 }
 
@@ -154,6 +211,7 @@ void PhysicsSystem::RemoveRigidbody(Rigidbody* body) {
     ReleaseBody(*body);
     bodies_.erase(it);
     body->system_ = nullptr;
+    Unwatch(body->transform(), body);
 }
 
 void PhysicsSystem::AddCollider(Collider* collider) {
@@ -184,20 +242,20 @@ void PhysicsSystem::RemoveCollider(Collider* collider) {
         dirty_.erase(std::find(dirty_.begin(), dirty_.end(), collider));
         collider->dirty_ = false;
     }
-    // The object stays watched while another of its colliders is registered.
-    Transform& transform = collider->transform();
-    std::vector<Collider*> others;
-    transform.gameObject().GetComponents(others);
-    bool watched = std::any_of(others.begin(), others.end(),
-                               [&](const Collider* c) { return c != collider && c->system_ == this; });
-    if (!watched) {
-        transform.SetWatcher(nullptr);
-    }
+    // The object stays watched while its body or another of its colliders is registered.
+    Unwatch(collider->transform(), collider);
 }
 
 void PhysicsSystem::ReleaseBody(Rigidbody& b) {
     if (!b.body_) {
         return;
+    }
+    if (auto it = std::find(moving_.begin(), moving_.end(), &b); it != moving_.end()) {
+        moving_.erase(it);
+    }
+    if (b.settling_) {
+        settling_.erase(std::find(settling_.begin(), settling_.end(), &b));
+        b.settling_ = false;
     }
     for (Collider* c : b.colliders_) {
         ColliderSlot& slot = SlotOf(*c);
@@ -259,8 +317,13 @@ void PhysicsSystem::SyncActivation(Rigidbody& b) {
     b.synced_ = {b.mass,        b.drag,     b.angularDrag,     b.useGravity,
                  b.isKinematic, b.velocity, b.angularVelocity, b.centerOfMass};
     b.seenVersion_ = b.transform().worldVersion();
-    b.resting_ = b.isKinematic;
+    b.moved_ = false;
     b.centerRead_ = false;
+    if (b.isKinematic) {
+        Rest(b);
+    } else {
+        Wake(b);
+    }
     // Colliders below that were static, or on a body further down the tree, may belong to this one now.
     std::vector<Collider*> below;
     b.gameObject().GetComponentsInChildren(below);
@@ -277,8 +340,12 @@ void PhysicsSystem::PushBody(Rigidbody& b) {
     if (b.isKinematic != s.isKinematic) {
         server_.SetBodyType(b.body_, b.isKinematic ? BodyType::Kinematic : BodyType::Dynamic);
         s.isKinematic = b.isKinematic;
-        b.resting_ = b.isKinematic;
-        b.centerRead_ = false;
+        if (b.isKinematic) {
+            Rest(b);
+        } else {
+            Wake(b);
+        }
+        CenterChanged(b);
     }
     if (b.mass != s.mass) {
         RefuseAbsurdMass(b);
@@ -305,16 +372,23 @@ void PhysicsSystem::PushBody(Rigidbody& b) {
     if (b.velocity != s.velocity) {
         server_.SetVelocity(b.body_, b.velocity);
         s.velocity = b.velocity;
+        Settle(b);
     }
     if (b.angularVelocity != s.angularVelocity) {
         server_.SetAngularVelocity(b.body_, b.angularVelocity);
         s.angularVelocity = b.angularVelocity;
+        Settle(b);
     }
-    uint64_t version = b.transform().worldVersion();
-    if (version != b.seenVersion_) {
-        server_.SetPose(b.body_, WorldPose(b.transform()));
-        b.seenVersion_ = version;
-        b.resting_ = false;
+    if (b.moved_) {
+        b.moved_ = false;
+        uint64_t version = b.transform().worldVersion();
+        if (version != b.seenVersion_) {
+            server_.SetPose(b.body_, WorldPose(b.transform()));
+            b.seenVersion_ = version;
+            if (b.resting_) {
+                Wake(b);
+            }
+        }
     }
 }
 
@@ -323,7 +397,7 @@ void PhysicsSystem::Detach(ColliderSlot& slot) {
     if (c.owner_) {
         if (slot.shape) {
             server_.RemoveShape(slot.shape);
-            c.owner_->centerRead_ = false;
+            CenterChanged(*c.owner_);
         }
         auto& list = c.owner_->colliders_;
         list.erase(std::remove(list.begin(), list.end(), &c), list.end());
@@ -348,7 +422,7 @@ void PhysicsSystem::Attach(ColliderSlot& slot) {
     if (owner) {
         body = owner->body_;
         owner->colliders_.push_back(&c);
-        owner->centerRead_ = false;
+        CenterChanged(*owner);
     } else {
         BodyDesc d;
         d.type = BodyType::Static;
@@ -402,7 +476,7 @@ void PhysicsSystem::PushCollider(ColliderSlot& slot) {
         slot.shape = server_.AddShape(c.owner_ ? c.owner_->body_ : slot.staticBody, d);
     }
     if (c.owner_) {
-        c.owner_->centerRead_ = false;
+        CenterChanged(*c.owner_);
     }
     slot.pushed = d;
 }
@@ -431,10 +505,7 @@ void PhysicsSystem::Sync() {
 
 void PhysicsSystem::PullBodies() {
     pulling_ = true;
-    for (Rigidbody* b : bodies_) {
-        if (!b->body_) {
-            continue;
-        }
+    for (Rigidbody* b : moving_) {
         Rigidbody::Synced& s = b->synced_;
         if (!b->isKinematic) {
             Pose pose = server_.GetPose(b->body_);
@@ -446,26 +517,31 @@ void PhysicsSystem::PullBodies() {
                 slot.seenVersion = slot.transform->worldVersion();
             }
         }
-        if (b->resting_) {
-            // Still: no velocity, and the centre moves only when a shape changes (the city's many bodies
-            // cost nothing here).
-            b->velocity = s.velocity = Vec3();
-            b->angularVelocity = s.angularVelocity = Vec3();
-            if (!b->explicitCenter_) {
-                if (!b->centerRead_) {
-                    s.centerOfMass = server_.GetCenterOfMass(b->body_);
-                    b->centerRead_ = true;
-                }
-                b->centerOfMass = s.centerOfMass;
-            }
-            continue;
-        }
         b->velocity = s.velocity = server_.GetVelocity(b->body_);
         b->angularVelocity = s.angularVelocity = server_.GetAngularVelocity(b->body_);
         if (!b->explicitCenter_) {
             b->centerOfMass = s.centerOfMass = server_.GetCenterOfMass(b->body_);
         }
     }
+    // Resting bodies have no velocity and a centre that moves only with their shapes: only those code
+    // touched are read back (the city's many still bodies cost nothing here).
+    for (Rigidbody* b : settling_) {
+        b->settling_ = false;
+        if (!b->resting_ || !b->body_) {
+            continue;
+        }
+        Rigidbody::Synced& s = b->synced_;
+        b->velocity = s.velocity = Vec3();
+        b->angularVelocity = s.angularVelocity = Vec3();
+        if (!b->explicitCenter_) {
+            if (!b->centerRead_) {
+                s.centerOfMass = server_.GetCenterOfMass(b->body_);
+                b->centerRead_ = true;
+            }
+            b->centerOfMass = s.centerOfMass;
+        }
+    }
+    settling_.clear();
     pulling_ = false;
 }
 

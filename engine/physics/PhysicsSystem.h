@@ -48,6 +48,16 @@ private:
 
     void AddRigidbody(Rigidbody* body);
     void RemoveRigidbody(Rigidbody* body);
+    // Files the body among those read back after every step (in the order they were registered).
+    void Wake(Rigidbody& body);
+    // Takes the body off that list; a resting body is then read back once more.
+    void Rest(Rigidbody& body);
+    // A resting body is read back once after the next step (code changed what the step resets).
+    void Settle(Rigidbody& body);
+    // The body's shapes or centre changed: its centre is read again after the next step.
+    void CenterChanged(Rigidbody& body);
+    // Stops watching the transform unless something else of this system on its object needs it.
+    void Unwatch(Transform& transform, const Component* leaving);
     void AddCollider(Collider* collider);
     void RemoveCollider(Collider* collider);
 
@@ -88,6 +98,9 @@ private:
 
     PhysicsServer server_;
     std::vector<Rigidbody*> bodies_;      // every awake Rigidbody, active or not
+    std::vector<Rigidbody*> moving_;      // bodies read back after every step: not resting, by order_
+    std::vector<Rigidbody*> settling_;    // resting bodies to read back once after the next step
+    uint64_t registered_ = 0;             // Rigidbodies registered so far
     std::vector<ColliderSlot> colliders_; // every enabled collider on an active object
     std::vector<Collider*> dirty_;        // colliders to read at the next sync
     std::vector<Collider*> reading_;      // the list being read (kept for its storage)

@@ -52,7 +52,7 @@ void Rigidbody::ResetCenterOfMass() {
     if (system_ && body_) {
         system_->server().ResetCenterOfMass(body_);
         centerOfMass = synced_.centerOfMass = system_->server().GetCenterOfMass(body_);
-        centerRead_ = false;
+        system_->CenterChanged(*this);
     }
 }
 

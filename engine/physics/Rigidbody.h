@@ -59,9 +59,13 @@ private:
     BodyId body_;                     // while the object is active
     uint64_t seenVersion_ = 0;        // transform version after the last exchange
     bool explicitCenter_ = false;     // code set centerOfMass
-    // Kinematic and not moved by code since it became so: the simulation holds it still, with no velocity.
+    // Kinematic and not moved by code since it became so: the simulation holds it still, with no velocity,
+    // and nothing is read back after a step unless code changed something.
     bool resting_ = false;
     bool centerRead_ = false; // synced_.centerOfMass is the simulation's, read after the last shape change
+    bool moved_ = false;      // the transform changed (not by a read-back) since the pose was last sent
+    bool settling_ = false;   // resting, and waiting to be read back once after the next step
+    uint64_t order_ = 0;      // when it was registered: bodies are read back in this order
     Synced synced_;
     std::vector<Collider*> colliders_; // colliders that make up the body now
 };
