@@ -70,6 +70,18 @@ void MoverWorld::saveKinematicState(btScalar timeStep) {
             body->saveKinematicState(timeStep);
         }
     }
+    for (btRigidBody* body : loose_) {
+        body->saveKinematicState(timeStep);
+    }
+}
+
+void MoverWorld::Loosen(btRigidBody* body, bool loose) {
+    auto it = std::find(loose_.begin(), loose_.end(), body);
+    if (loose && it == loose_.end()) {
+        loose_.push_back(body);
+    } else if (!loose && it != loose_.end()) {
+        loose_.erase(it);
+    }
 }
 
 void MoverWorld::Filed(btCollisionObject* object, bool moves) {

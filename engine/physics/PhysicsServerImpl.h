@@ -150,8 +150,8 @@ struct Body {
     std::vector<Shape*> solids; // the shapes the backend body holds now
     std::unique_ptr<btCompoundShape> compound;
     Collidable collidable;
-    bool inWorld = false;
-    bool dirty = false; // shapes, centre or type changed since the backend body was built
+    bool inWorld = false; // in Bullet's world; a body that is not dynamic and has no solids stays out
+    bool dirty = false;   // shapes, centre or type changed since the backend body was built
     bool hasExplicitCenter = false;
     Vec3 explicitCenter;
     Vec3 forceWorld;   // N, until the next step
@@ -249,12 +249,16 @@ public:
     void Filed(btCollisionObject* object, bool moves);
     // Takes an object about to leave the world off the mover list.
     void Leaving(btCollisionObject* object);
+    // A moving body kept out of the world (it has nothing that collides) whose velocity each step still
+    // follows its moves; Loosen(body, false) forgets it.
+    void Loosen(btRigidBody* body, bool loose);
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
 
 private:
     std::vector<btCollisionObject*> movers_; // in the order they came in
+    std::vector<btRigidBody*> loose_;        // moving bodies outside the world, in the order they came in
     MoverIslands islands_{movers_};
 };
 

@@ -169,6 +169,7 @@ void PhysicsServer::Impl::RemoveFromWorld(Body& b) {
         world.removeRigidBody(&b.rigidBody);
         b.inWorld = false;
     }
+    world.Loosen(&b.rigidBody, false);
 }
 
 void PhysicsServer::Impl::AddTrigger(Shape& s) {
@@ -285,12 +286,18 @@ void PhysicsServer::Impl::Rebuild(Body& b) {
     ApplyMass(b);
     b.rigidBody.setCenterOfMassTransform(frame * Translation(b.appliedCenter));
 
-    uint32_t group = LayerBits(b.solids);
-    world.addRigidBody(&b.rigidBody, static_cast<int>(group),
-                       static_cast<int>(CollideMask(layerRows, group)));
+    if (b.solids.empty() && b.desc.type != BodyType::Dynamic) {
+        // Nothing of it collides or stops a ray (a vehicle whose colliders are off while it is far away):
+        // it stays out of the broadphase, its triggers aside.
+        world.Loosen(&b.rigidBody, Moves(b));
+    } else {
+        uint32_t group = LayerBits(b.solids);
+        world.addRigidBody(&b.rigidBody, static_cast<int>(group),
+                           static_cast<int>(CollideMask(layerRows, group)));
+        world.Filed(&b.rigidBody, Moves(b));
+        b.inWorld = true;
+    }
     b.rigidBody.forceActivationState(Moves(b) ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    world.Filed(&b.rigidBody, Moves(b));
-    b.inWorld = true;
     for (Shape* s : b.shapes) {
         if (s->desc.enabled && s->desc.isTrigger) {
             AddTrigger(*s);

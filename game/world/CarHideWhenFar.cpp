@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ constexpr float kCheckPeriod = 2;     // s between distance checks
 ROTOR_REFLECT(CarHideWhenFar) {
     ROTOR_FIELD(aircraft, "the helicopter, once found");
     ROTOR_FIELD(meshs, "the vehicle's mesh renderers");
+    ROTOR_FIELD(colliders, "the vehicle's colliders");
     ROTOR_FIELD(maxDistance, "visible while nearer than this, m");
     ROTOR_FIELD(checkPhase, "first call delayed by this fraction of its period");
     ROTOR_METHOD(findHeli);
@@ -28,6 +30,9 @@ void CarHideWhenFar::Start() {
     std::vector<engine::MeshRenderer*> found;
     gameObject().GetComponentsInChildren(found);
     meshs.assign(found.begin(), found.end());
+    std::vector<engine::Collider*> shapes;
+    gameObject().GetComponentsInChildren(shapes);
+    colliders.assign(shapes.begin(), shapes.end());
     StartSearch();
 }
 
@@ -58,6 +63,11 @@ void CarHideWhenFar::calculateDistance() {
     for (const auto& m : meshs) {
         if (m) {
             m->SetEnabled(show);
+        }
+    }
+    for (const auto& c : colliders) {
+        if (c) {
+            c->SetEnabled(show);
         }
     }
 }

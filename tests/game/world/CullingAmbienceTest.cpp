@@ -1,12 +1,15 @@
 // Distance culling, the city's traffic sound and the helicopter's blob shadow: vehicles hidden from exactly
-// their distance on, the search for a new helicopter, checks that take turns, the volume over height, the
-// shadow that real shadows replace and that needs ground within 30 m; and the small helpers beside them.
+// their distance on and out of the simulation meanwhile, the search for a new helicopter, checks that take
+// turns, the volume over height, the shadow that real shadows replace and that needs ground within 30 m; and
+// the small helpers beside them.
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -114,6 +117,37 @@ TEST_F(Culling, AfterTheHelicopterIsGoneVehiclesLookAgainAndResumeWithTheNextOne
     EXPECT_FALSE(Shown(*car));
     Run(2.0f);
     EXPECT_TRUE(Shown(*car));
+}
+
+TEST_F(Culling, AHiddenVehicleLeavesTheSimulationAndComesBackWhereItHasDrivenMeanwhile) {
+    game::CarHideWhenFar* car = Car();
+    auto* body = car->gameObject().AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    car->gameObject().AddComponent<BoxCollider>()->size = {2, 1.5f, 4};
+    Object* heli = Helicopter({0, 0, 1500});
+    PhysicsSystem& physics = world.GetSystem<PhysicsSystem>();
+    auto roofAt = [&](Vec3 at, RaycastHit& hit) {
+        return physics.Raycast({at + Vec3{0, 50, 0}, Vec3::Down()}, 100, kAllLayers, hit,
+                               TriggerQuery::Ignore);
+    };
+    RaycastHit hit;
+    ASSERT_TRUE(roofAt(Vec3::Zero(), hit));
+    Run(3.4f);
+    ASSERT_FALSE(Shown(*car));
+    EXPECT_FALSE(roofAt(Vec3::Zero(), hit)) << "nothing of a hidden vehicle stops a ray";
+
+    const Vec3 drivenTo{40, 0, 0};
+    car->transform().SetPosition(drivenTo);
+    Run(0.5f);
+    EXPECT_FALSE(roofAt(drivenTo, hit));
+    heli->transform().SetPosition({40, 0, 100});
+    Run(2.0f);
+    ASSERT_TRUE(Shown(*car));
+    ASSERT_TRUE(roofAt(drivenTo, hit));
+    EXPECT_EQ(hit.rigidbody, body);
+    EXPECT_NEAR(hit.point.y, 0.75f, 1e-3f);
+    EXPECT_FALSE(roofAt(Vec3::Zero(), hit));
 }
 
 TEST_F(Culling, VehiclesOfDifferentPhasesTakeTheirChecksInDifferentFrames) {
