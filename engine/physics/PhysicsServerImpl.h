@@ -116,11 +116,16 @@ struct Collidable {
     CollidableKey key;        // identifies the object in contact pairs
 };
 
-// Bullet geometry of one shape, with the triangle arrays a mesh refers to.
-struct Geometry {
+// The triangle arrays a mesh shape refers to.
+struct MeshArrays {
     std::vector<float> vertices;
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> triangles;
+};
+
+// Bullet geometry of one shape (a city holds tens of thousands of boxes: only meshes carry arrays).
+struct Geometry {
+    std::unique_ptr<MeshArrays> mesh;
     std::unique_ptr<btCollisionShape> shape;
 };
 
@@ -262,6 +267,15 @@ private:
     MoverIslands islands_{movers_};
 };
 
+// Bullet keeps 4096 contact manifolds and collision algorithms in pools made up front (3.6 MB); a scene has a
+// handful of touching pairs, so the pools are small and any more come from the heap as Bullet does anyway.
+inline btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 } // namespace bullet
 
 struct PhysicsServer::Impl {
@@ -274,7 +288,7 @@ struct PhysicsServer::Impl {
     using LayerRows = bullet::LayerRows;
     using OverlapFilter = bullet::OverlapFilter;
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{bullet::SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

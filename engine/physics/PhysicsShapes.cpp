@@ -107,16 +107,17 @@ std::unique_ptr<Geometry> MakeGeometry(const ShapeDesc& d) {
         break;
     }
     case ShapeType::Mesh: {
-        g->vertices.reserve(d.mesh->vertices.size() * 3);
+        auto& m = *(g->mesh = std::make_unique<MeshArrays>());
+        m.vertices.reserve(d.mesh->vertices.size() * 3);
         for (const Vec3& v : d.mesh->vertices) {
-            g->vertices.insert(g->vertices.end(), {v.x, v.y, v.z});
+            m.vertices.insert(m.vertices.end(), {v.x, v.y, v.z});
         }
-        g->indices.assign(d.mesh->indices.begin(), d.mesh->indices.end());
-        g->triangles = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(g->indices.size() / 3), g->indices.data(), static_cast<int>(3 * sizeof(int)),
-            static_cast<int>(d.mesh->vertices.size()), g->vertices.data(),
+        m.indices.assign(d.mesh->indices.begin(), d.mesh->indices.end());
+        m.triangles = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(m.indices.size() / 3), m.indices.data(), static_cast<int>(3 * sizeof(int)),
+            static_cast<int>(d.mesh->vertices.size()), m.vertices.data(),
             static_cast<int>(3 * sizeof(float)));
-        g->shape = std::make_unique<btBvhTriangleMeshShape>(g->triangles.get(), true);
+        g->shape = std::make_unique<btBvhTriangleMeshShape>(m.triangles.get(), true);
         break;
     }
     }

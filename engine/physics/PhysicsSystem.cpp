@@ -220,7 +220,6 @@ void PhysicsSystem::AddCollider(Collider* collider) {
     ColliderSlot slot;
     slot.collider = collider;
     slot.transform = &collider->transform();
-    slot.object = &collider->gameObject();
     colliders_.push_back(slot);
     slot.transform->SetWatcher(this);
     MarkDirty(*collider);
@@ -439,7 +438,7 @@ void PhysicsSystem::Attach(ColliderSlot& slot) {
     c.DescribeGeometry(place.scale, d);
     d.localPose = place.pose;
     d.isTrigger = c.isTrigger;
-    d.layer = slot.object->layer();
+    d.layer = c.gameObject().layer();
     d.userData = Pack(&c);
     slot.shape = server_.AddShape(body, d);
     slot.seenVersion = slot.transform->worldVersion();
@@ -466,7 +465,7 @@ void PhysicsSystem::PushCollider(ColliderSlot& slot) {
     }
     c.DescribeGeometry(slot.scale, d);
     d.isTrigger = c.isTrigger;
-    d.layer = slot.object->layer();
+    d.layer = c.gameObject().layer();
     if (SameShape(d, slot.pushed)) {
         return;
     }

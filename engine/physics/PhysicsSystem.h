@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsServer.h"
 
+#include <deque>
 #include <vector>
 
 namespace engine {
@@ -65,7 +66,6 @@ private:
     struct ColliderSlot {
         Collider* collider = nullptr;
         Transform* transform = nullptr;
-        Object* object = nullptr;
         BodyId staticBody; // own body of a static collider
         ShapeId shape;
         Pose staticPose;          // pose last sent for the static body
@@ -97,14 +97,15 @@ private:
     void DeliverTriggers();
 
     PhysicsServer server_;
-    std::vector<Rigidbody*> bodies_;      // every awake Rigidbody, active or not
-    std::vector<Rigidbody*> moving_;      // bodies read back after every step: not resting, by order_
-    std::vector<Rigidbody*> settling_;    // resting bodies to read back once after the next step
-    uint64_t registered_ = 0;             // Rigidbodies registered so far
-    std::vector<ColliderSlot> colliders_; // every enabled collider on an active object
-    std::vector<Collider*> dirty_;        // colliders to read at the next sync
-    std::vector<Collider*> reading_;      // the list being read (kept for its storage)
-    bool pulling_ = false;                // poses written back from the simulation: not changes to send
+    std::vector<Rigidbody*> bodies_;   // every awake Rigidbody, active or not
+    std::vector<Rigidbody*> moving_;   // bodies read back after every step: not resting, by order_
+    std::vector<Rigidbody*> settling_; // resting bodies to read back once after the next step
+    uint64_t registered_ = 0;          // Rigidbodies registered so far
+    // Every enabled collider on an active object (a city's worth: kept in blocks, never copied as it grows).
+    std::deque<ColliderSlot> colliders_;
+    std::vector<Collider*> dirty_;   // colliders to read at the next sync
+    std::vector<Collider*> reading_; // the list being read (kept for its storage)
+    bool pulling_ = false;           // poses written back from the simulation: not changes to send
     int readLastSync_ = 0;
     ShapeDesc scratch_; // the description being compared with the one sent
 };
