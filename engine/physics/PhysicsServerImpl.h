@@ -20,7 +20,9 @@
 // decide. Contact points carry the slots of the two shapes that made them (set as each point is added).
 //
 // Nothing sleeps: scenes hold a handful of moving bodies, and this keeps contacts, wake-ups and removed
-// supports exact without bookkeeping.
+// supports exact without bookkeeping. Resting bodies (static ones and kinematic ones code never moved) are
+// never visited by a step (MoverWorld), and a body that is not dynamic and has no solid shape is not in
+// Bullet's world at all.
 
 #include "engine/core/Log.h"
 #include "engine/core/SlotMap.h"

@@ -2,9 +2,11 @@
 // The scene's physics: one PhysicsServer per world. Each physics step it brings the simulation up to date
 // with the scene (bodies of active Rigidbodies, the shapes of enabled colliders, poses and fields code
 // changed), steps once, writes the poses and velocities of bodies back into their objects, and then sends the
-// contact messages (see Physics.h). Rigidbodies are few and compared field by field; colliders are many (a
-// city of buildings), so only those on the list of changed ones are read: enabled, moved or re-layered
-// (the system watches their transforms) or refreshed.
+// contact messages (see Physics.h). Rigidbodies are compared field by field, their poses watched; only those
+// not resting (kinematic and never moved by code) or touched by code are read back after a step, so a city's
+// still tile bodies cost a few field compares. Colliders are many (a city of buildings), so only those on the
+// list of changed ones are read: enabled, moved or re-layered (the system watches their transforms) or
+// refreshed.
 
 #include "engine/core/System.h"
 #include "engine/core/Transform.h"
