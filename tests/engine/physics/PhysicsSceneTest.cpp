@@ -372,6 +372,27 @@ TEST_F(PhysicsScene, StillCollidersAreNotReadAgainWhileMovedRelayeredAndRefreshe
     EXPECT_EQ(physics.collidersReadLastSync(), 0);
 }
 
+TEST_F(PhysicsScene, AStillKinematicBodyReadsBackNoVelocityAndTheCentreOfItsColliders) {
+    Object* tile = Make("Tile", {0, 0, 0});
+    auto* body = tile->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    Box(Make("Block", {0, 0, 0}, &tile->transform()), {2, 2, 2}, {4, 0, 0});
+    Run(2);
+    EXPECT_NEAR(body->centerOfMass.x, 4, 1e-5f);
+
+    body->velocity = {3, 0, 0};
+    body->angularVelocity = {0, 1, 0};
+    Run(1);
+    EXPECT_EQ(body->velocity, Vec3()) << "a still body has no velocity, whatever code wrote";
+    EXPECT_EQ(body->angularVelocity, Vec3());
+
+    Box(Make("Annex", {0, 0, 0}, &tile->transform()), {2, 2, 2}, {-4, 0, 0});
+    Run(1);
+    EXPECT_NEAR(body->centerOfMass.x, 0, 1e-5f) << "the centre follows a collider added later";
+    EXPECT_EQ(body->velocity, Vec3());
+}
+
 TEST_F(PhysicsScene, BadColliderSizesGetOneErrorLine) {
     Log::SetEchoToStderr(false);
     LogCapture log;

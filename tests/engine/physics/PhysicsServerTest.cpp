@@ -289,6 +289,33 @@ TEST(PhysicsServer, KinematicAndMovedStaticBodiesPushDynamicBodiesAndReportTheir
     }
 }
 
+TEST(PhysicsServer, AKinematicBodyWithItsShapeOffKeepsTheSpeedOfItsMovesAndCollidesWhereItIsWhenItComesBack) {
+    PhysicsServer physics;
+    BodyId target = FloatingBox(physics, {4.8f, 0, 0}, 1.0f);
+    BodyId car = physics.CreateBody(At(BodyType::Kinematic, {0, 0, 0}));
+    ShapeId shape = physics.AddShape(car, Box({0.5f, 0.5f, 0.5f}));
+    const float speed = 5.0f;
+    RayHit hit;
+    for (int i = 1; i <= 60; ++i) {
+        if (i == 5) {
+            physics.SetShapeEnabled(shape, false);
+        }
+        physics.SetPose(car, {{speed * kDt * i, 0, 0}, Quat::Identity()});
+        physics.Step(kDt);
+        if (i == 20) {
+            EXPECT_NEAR(physics.GetVelocity(car).x, speed, 1e-3f) << "moves without a shape still count";
+            EXPECT_FALSE(physics.Raycast({{2, 5, 0}, Vec3::Down()}, 10, kAllLayers, hit));
+            EXPECT_NEAR(physics.GetVelocity(target).x, 0, 1e-6f)
+                << "a body with its shape off pushes nothing";
+            physics.SetShapeEnabled(shape, true);
+        }
+    }
+    ASSERT_TRUE(physics.Raycast({{6, 5, 0}, Vec3::Down()}, 10, kAllLayers, hit));
+    EXPECT_EQ(hit.shape, shape);
+    EXPECT_NEAR(physics.GetVelocity(car).x, speed, 1e-3f);
+    EXPECT_GT(physics.GetVelocity(target).x, speed * 0.9f) << "back in the world where it had driven to";
+}
+
 TEST(PhysicsServer, TriggerReportsEnterAndExitOnceForASpherePassingThroughABox) {
     struct Case {
         bool sphereIsTrigger; // a trigger sphere through a solid box, or a solid sphere through a trigger box
