@@ -481,10 +481,9 @@ void PhysicsSystem::PushCollider(ColliderSlot& slot) {
 }
 
 void PhysicsSystem::Sync() {
+    // One pass: a city's many still bodies are each visited once per sync.
     for (Rigidbody* b : bodies_) {
         SyncActivation(*b);
-    }
-    for (Rigidbody* b : bodies_) {
         if (b->body_) {
             PushBody(*b);
         }
