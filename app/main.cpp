@@ -55,6 +55,7 @@ int RunDesktop(const engine::RunnerOptions& options) {
     present.dataFolder = engine::Settings::dataDir();
     present.maxTime = options.maxTime;
     present.phone = options.phone;
+    present.automaticRenderScale = options.renderScale <= 0;
     if (!scriptPath.empty()) {
         using Clock = std::chrono::steady_clock;
         const Clock::time_point start = Clock::now();
@@ -94,6 +95,8 @@ constexpr OptionHelp kOptions[] = {
     {"--replay FILE", "play a recorded flight back, in the window or headless (README: Replays)"},
     {"--phone", "play as on a phone: the mouse is a finger, the arrow keys tilt (a controller's tilt too)"},
     {"--timedemo", "fly a fixed route over downtown; print frames, mean fps, p95 frame time, peak memory"},
+    {"--render-scale S",
+     "draw the 3D view at this fraction of the window's size, 0.25 to 1 (default: by the renderer)"},
     {"--assets DIR", "folder of the game's content (default: the one installed with the game)"},
     {"--list-components", "print every component type data files can name, with its fields, and exit"},
     {"--version", "print the version and exit"},

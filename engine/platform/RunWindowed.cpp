@@ -8,10 +8,12 @@
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 namespace engine {
@@ -24,6 +26,15 @@ int RunWindowed(World& world, Window& window, const PresentOptions& options) {
         return 1;
     }
     Log::Info("window: drawing with " + backend->rendererName());
+    if (options.automaticRenderScale) {
+        QualitySettings::SetRenderScale(QualitySettings::AutomaticRenderScale(
+            backend->rendererName(), options.phone || Application::isMobilePlatform()));
+    }
+    const RenderScaleChoice& scale = QualitySettings::renderScaleChoice();
+    char line[128];
+    std::snprintf(line, sizeof line, "window: render scale %g (%s)", static_cast<double>(scale.scale),
+                  scale.reason.c_str());
+    Log::Info(line);
     GlBackend& gl = *backend;
     RenderSystem& render = world.GetSystem<RenderSystem>();
     render.SetBackend(std::move(backend));

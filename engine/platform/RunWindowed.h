@@ -17,6 +17,9 @@ struct PresentOptions {
     // each frame's length.
     float fixedFrameTime = 0;
     bool unpaced = false; // frames follow each other as fast as they are drawn, without waiting (timedemo)
+    // The render scale is chosen by the window's renderer (QualitySettings::AutomaticRenderScale); false
+    // keeps the one set before (the command line's).
+    bool automaticRenderScale = true;
     // Called before each frame with the unscaled time it starts at, s; returning false ends the loop before
     // that frame. Scripts apply their due actions here.
     std::function<bool(World& world, double time)> beforeFrame;

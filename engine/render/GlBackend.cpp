@@ -1,6 +1,7 @@
 #include "engine/render/GlBackend.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/SystemInfo.h"
 
 #include <algorithm>
@@ -430,6 +431,14 @@ struct GlBackend::Impl {
     GLuint dynamicVbo = 0;
     GLuint instanceVbo = 0;
     GLuint white = 0;
+    // The cameras' own colour and depth target while they draw below the screen's size (render scale under
+    // 1), stretched onto the frame's target before the UI is drawn over it at full size.
+    GLuint sceneFbo = 0;
+    GLuint sceneColor = 0;
+    GLuint sceneDepth = 0;
+    int sceneWidth = 0; // its size, pixels
+    int sceneHeight = 0;
+    bool sceneFailed = false; // it cannot be made here; cameras draw at full size
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
     std::unordered_set<uint64_t> reported; // meshes whose current version was reported invalid
@@ -443,6 +452,9 @@ struct GlBackend::Impl {
     GLuint boundProgram = 0;
 
     bool Init(std::string& error);
+    // Makes the cameras' scaled target width x height pixels; false (logged once) when it cannot be made.
+    // Leaves target bound.
+    bool EnsureSceneTarget(int width, int height, GLint target);
     void FreeReleased();
     const GpuMesh* EnsureMesh(const Mesh& mesh);
     GLuint EnsureTexture(const Texture* texture);
@@ -512,6 +524,44 @@ bool GlBackend::Impl::Init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return true;
+}
+
+bool GlBackend::Impl::EnsureSceneTarget(int w, int h, GLint target) {
+    if (sceneFailed) {
+        return false;
+    }
+    if (sceneFbo != 0 && sceneWidth == w && sceneHeight == h) {
+        return true;
+    }
+    if (sceneFbo == 0) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    sceneWidth = w;
+    sceneHeight = h;
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        // Pixels no camera covers stay black, as on a fresh screen.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    if (!complete) {
+        sceneFailed = true;
+        Log::Error("render: a " + std::to_string(w) + " x " + std::to_string(h) +
+                   " target for the render scale is incomplete on " + renderer +
+                   ", so cameras draw at full size");
+    }
+    return complete;
 }
 
 void GlBackend::Impl::FreeReleased() {
@@ -988,6 +1038,9 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(1, &impl_->skyVao);
     glDeleteBuffers(1, &impl_->skyVbo);
     glDeleteFramebuffers(1, &impl_->shadowFbo);
+    glDeleteFramebuffers(1, &impl_->sceneFbo);
+    glDeleteRenderbuffers(1, &impl_->sceneColor);
+    glDeleteRenderbuffers(1, &impl_->sceneDepth);
     glDeleteTextures(1, &impl_->shadowTexture);
     glDeleteVertexArrays(1, &impl_->dynamicVao);
     glDeleteBuffers(1, &impl_->dynamicVbo);
@@ -1015,7 +1068,19 @@ const std::string& GlBackend::rendererName() const {
 void GlBackend::Render(const RenderFrame& frame) {
     Impl& g = *impl_;
     g.FreeReleased();
-    g.plan.Build(frame);
+    // The frame's own target (the window's or the offscreen one), to come back to after shadow maps and the
+    // scaled target.
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    float scale = QualitySettings::renderScale();
+    if (scale < 1 &&
+        (frame.cameras.empty() ||
+         !g.EnsureSceneTarget(ScaledSize(frame.width, scale), ScaledSize(frame.height, scale), target))) {
+        scale = 1;
+    }
+    const bool scaled = scale < 1;
+    const GLint cameraTarget = scaled ? static_cast<GLint>(g.sceneFbo) : target;
+    g.plan.Build(frame, scale);
     g.width = std::max(frame.width, 1);
     g.height = std::max(frame.height, 1);
     g.boundProgram = 0;
@@ -1028,9 +1093,7 @@ void GlBackend::Render(const RenderFrame& frame) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.plan.vertices.size() * sizeof(DynamicVertex)),
                  g.plan.vertices.empty() ? nullptr : g.plan.vertices.data(), GL_STREAM_DRAW);
 
-    // The frame's own target (the window's or the offscreen one), to come back to after shadow maps.
-    GLint target = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(cameraTarget));
     glEnable(GL_SCISSOR_TEST);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -1040,7 +1103,7 @@ void GlBackend::Render(const RenderFrame& frame) {
         if (px.width <= 0 || px.height <= 0) {
             continue;
         }
-        const bool shadows = pass.shadowed && g.DrawShadowMap(pass, target);
+        const bool shadows = pass.shadowed && g.DrawShadowMap(pass, cameraTarget);
         const CameraView& v = *pass.view;
         glViewport(static_cast<GLint>(px.x), static_cast<GLint>(px.y), static_cast<GLsizei>(px.width),
                    static_cast<GLsizei>(px.height));
@@ -1084,15 +1147,27 @@ void GlBackend::Render(const RenderFrame& frame) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         if (!pass.sprites.empty()) {
-            glViewport(0, 0, g.width, g.height);
+            const int w = std::max(g.plan.sceneWidth, 1);
+            const int h = std::max(g.plan.sceneHeight, 1);
+            glViewport(0, 0, w, h);
             g.Use(g.screen);
-            glUniform2f(g.screen.screen, static_cast<float>(g.width), static_cast<float>(g.height));
+            glUniform2f(g.screen.screen, static_cast<float>(w), static_cast<float>(h));
             for (const engine::DrawBatch& b : pass.sprites) {
                 g.DrawScreenBatch(b);
             }
         }
     }
 
+    if (scaled) {
+        // Stretched with linear filtering; the UI then goes over it at the full size, so text stays sharp.
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBlitFramebuffer(0, 0, g.sceneWidth, g.sceneHeight, 0, 0, g.width, g.height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glEnable(GL_SCISSOR_TEST);
+    }
     glViewport(0, 0, g.width, g.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

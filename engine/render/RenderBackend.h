@@ -4,6 +4,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderPlan.h"
+#include "engine/render/RenderSettings.h"
 
 namespace engine {
 
@@ -33,7 +34,7 @@ public:
 class NullBackend final : public RenderBackend {
 public:
     // Plans the frame.
-    void Render(const RenderFrame& frame) override { plan_.Build(frame); }
+    void Render(const RenderFrame& frame) override { plan_.Build(frame, QualitySettings::renderScale()); }
     // Figures of the last plan.
     const RenderStats& stats() const override { return plan_.stats; }
     // "null".

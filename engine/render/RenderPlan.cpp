@@ -117,7 +117,13 @@ uint32_t PackColor(const Color& c) {
     return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
 }
 
-void RenderPlan::Build(const RenderFrame& frame) {
+int ScaledSize(int pixels, float renderScale) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * renderScale)));
+}
+
+void RenderPlan::Build(const RenderFrame& frame, float renderScale) {
+    sceneWidth = renderScale < 1 ? ScaledSize(frame.width, renderScale) : frame.width;
+    sceneHeight = renderScale < 1 ? ScaledSize(frame.height, renderScale) : frame.height;
     cameras.resize(frame.cameras.size());
     ui.clear();
     instances.clear();
@@ -145,7 +151,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
     pass.shadowed = false;
     pass.projection.view = view.view;
     pass.projection.projection = view.projection;
-    pass.projection.pixelRect = ViewportPixelRect(view.viewport, frame.width, frame.height);
+    pass.projection.pixelRect = ViewportPixelRect(view.viewport, sceneWidth, sceneHeight);
     if (pass.projection.pixelRect.width <= 0 || pass.projection.pixelRect.height <= 0) {
         return;
     }
@@ -212,7 +218,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
         }
         const int queue = l.material != nullptr ? l.material->renderQueue() : kQueueTransparent;
         transparent_.push_back(
-            {static_cast<uint32_t>(i), kLine, queue, ViewDepth(view.view, b.center), false});
+            {static_cast<uint32_t>(i), kLine, queue, ViewDepth(view.view, b.center), false, false});
     }
 
     // Opaque: grouped by queue, material, mesh and sub-mesh (by their ids, so the order repeats from run to

@@ -79,11 +79,19 @@ struct RenderStats {
     int shadowCasters = 0; // mesh instances drawn into shadow maps
 };
 
+// Pixels along one edge of the cameras' target for a screen edge of the given pixels drawn at a render scale
+// (at least one).
+int ScaledSize(int pixels, float renderScale);
+
 class RenderPlan {
 public:
-    // Rebuilds the plan for a frame, keeping storage from earlier frames.
-    void Build(const RenderFrame& frame);
+    // Rebuilds the plan for a frame, keeping storage from earlier frames. The cameras draw into a target of
+    // the frame's size times renderScale (0 to 1; their pixel rectangles are in its pixels), the UI at the
+    // frame's size.
+    void Build(const RenderFrame& frame, float renderScale = 1);
 
+    int sceneWidth = 0;                  // width of the cameras' target, pixels
+    int sceneHeight = 0;                 // height of the cameras' target, pixels
     std::vector<CameraPass> cameras;     // in the frame's camera order
     std::vector<DrawBatch> ui;           // the UI pass, in order
     std::vector<Matrix4> instances;      // mesh-to-world matrices of every mesh batch

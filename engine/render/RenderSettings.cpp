@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -15,6 +17,7 @@ struct Quality {
     std::vector<QualityLevel> levels = DefaultLevels();
     int level = static_cast<int>(DefaultLevels().size()) - 1;
     int antiAliasing = 0;
+    RenderScaleChoice renderScale;
 };
 
 Quality& Q() {
@@ -102,6 +105,28 @@ int QualitySettings::antiAliasing() {
 
 void QualitySettings::SetAntiAliasing(int samples) {
     Q().antiAliasing = RoundSamples(samples);
+}
+
+float QualitySettings::renderScale() {
+    return Q().renderScale.scale;
+}
+
+const RenderScaleChoice& QualitySettings::renderScaleChoice() {
+    return Q().renderScale;
+}
+
+void QualitySettings::SetRenderScale(const RenderScaleChoice& choice) {
+    Q().renderScale = choice;
+    Q().renderScale.scale = std::isfinite(choice.scale) ? Clamp(choice.scale, kMinRenderScale, 1.0f) : 1.0f;
+}
+
+RenderScaleChoice QualitySettings::AutomaticRenderScale(const std::string& renderer, bool phone) {
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"}) {
+        if (renderer.find(software) != std::string::npos) {
+            return {kSoftwareRenderScale, "software renderer"};
+        }
+    }
+    return phone ? RenderScaleChoice{kPhoneRenderScale, "phone"} : RenderScaleChoice{1, "GPU"};
 }
 
 void QualitySettings::Reset() {

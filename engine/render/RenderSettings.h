@@ -23,6 +23,18 @@ public:
     static void Reset();
 };
 
+// The fraction of the screen's width and height the cameras draw at, and why it was chosen.
+struct RenderScaleChoice {
+    float scale = 1;                // 0.25 to 1; the picture is stretched to the screen, the UI drawn sharp
+    std::string reason = "default"; // "software renderer", "phone", "GPU", "command line" or "default"
+};
+
+// The lowest render scale (a quarter of the width and height).
+inline constexpr float kMinRenderScale = 0.25f;
+// Render scales chosen for a software rasteriser and for a phone's GPU.
+inline constexpr float kSoftwareRenderScale = 0.5f;
+inline constexpr float kPhoneRenderScale = 0.75f;
+
 // One graphics quality preset.
 struct QualityLevel {
     std::string name;         // as game code compares it ("MobileHigh", "Desktop")
@@ -57,7 +69,17 @@ public:
     // Whether the current level draws real-time shadows (by default "MobileHigh" and "Desktop" do).
     static bool shadows();
 
-    // Back to the default presets and level (tests).
+    // Fraction of the screen's width and height the cameras draw at, 0.25 to 1 (1 until set).
+    static float renderScale();
+    // The render scale in force and why it was chosen.
+    static const RenderScaleChoice& renderScaleChoice();
+    // Sets the render scale, clamped to kMinRenderScale..1.
+    static void SetRenderScale(const RenderScaleChoice& choice);
+    // The render scale for a device by its GL renderer string: software rasterisers (llvmpipe, softpipe,
+    // SwiftShader) kSoftwareRenderScale, phones kPhoneRenderScale, other GPUs 1.
+    static RenderScaleChoice AutomaticRenderScale(const std::string& renderer, bool phone);
+
+    // Back to the default presets, level and render scale (tests).
     static void Reset();
 };
 

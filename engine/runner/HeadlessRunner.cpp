@@ -8,6 +8,7 @@
 #include "engine/data/SceneManager.h"
 #include "engine/data/Settings.h"
 #include "engine/render/Offscreen.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runner/ReplayFile.h"
 #include "engine/runner/ScriptPlayer.h"
@@ -82,6 +83,15 @@ bool ParseRunnerArgs(int argc, const char* const* argv, RunnerOptions& out, std:
             }
         } else if (arg == "--timedemo") {
             out.timedemo = true;
+        } else if (arg == "--render-scale") {
+            if (!value(v) || !ParseNumber(v, number) || number < kMinRenderScale || number > 1) {
+                error =
+                    error.empty()
+                        ? "--render-scale needs a fraction of the screen from 0.25 to 1, got \"" + v + "\""
+                        : error;
+                return false;
+            }
+            out.renderScale = static_cast<float>(number);
         } else if (arg == "--assets") {
             if (!value(out.assetsDir)) {
                 return false;
@@ -107,6 +117,9 @@ void PrepareRun(const RunnerOptions& options, RuntimePlatform platform) {
     }
     Application::SetPlatform(options.phone ? RuntimePlatform::Android : platform);
     Application::ResetQuit();
+    QualitySettings::SetRenderScale(options.renderScale > 0
+                                        ? RenderScaleChoice{options.renderScale, "command line"}
+                                        : RenderScaleChoice{});
     // A replay of an earlier run in this process stored nothing, and leaves nothing behind.
     Settings::EndIsolated();
     uint64_t seed = options.seed;

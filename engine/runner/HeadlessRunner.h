@@ -28,13 +28,17 @@ struct RunnerOptions {
     // Called on the new world before its first scene loads: the game's own options go in here.
     std::function<void(World&)> prepareWorld;
     bool timedemo = false; // --timedemo: fly the timed route of the content folder's timedemo script
+    // --render-scale S: cameras draw at this fraction of the screen's width and height, 0.25 to 1; 0 leaves
+    // the choice to the window (by its renderer) and draws offscreen at full size.
+    float renderScale = 0;
 };
 
 // Reads the command line; false with a one-line error for anything it does not understand.
 bool ParseRunnerArgs(int argc, const char* const* argv, RunnerOptions& out, std::string& error);
 
 // Process set-up shared by the headless and windowed runs, before the world exists: content folder, settings
-// folder, the platform the game believes it runs on (a phone's with --phone), the seed. With --replay, the
+// folder, the platform the game believes it runs on (a phone's with --phone), the seed, the render scale
+// (--render-scale, else full size until the window chooses one). With --replay, the
 // replay is read and its seed, platform, screen size (headless) and settings used (the settings isolated:
 // nothing is stored); one error line when it cannot be, and the game starts as without it.
 void PrepareRun(const RunnerOptions& options, RuntimePlatform platform);

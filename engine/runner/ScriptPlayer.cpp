@@ -6,10 +6,12 @@
 #include "engine/core/World.h"
 #include "engine/data/DataFile.h"
 #include "engine/data/Settings.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runner/Dump.h"
 #include "engine/runner/InputActions.h"
 
+#include <cstdio>
 #include <ostream>
 
 namespace engine {
@@ -326,6 +328,11 @@ void ScriptPlayer::FrameStarted(double now) {
 void ScriptPlayer::WriteReport(std::ostream& out) const {
     if (measuring_) {
         WriteFrameReport(times_.Report(), out);
+        const RenderScaleChoice& scale = QualitySettings::renderScaleChoice();
+        char line[128];
+        std::snprintf(line, sizeof line, "timedemo: render scale %g (%s)\n", static_cast<double>(scale.scale),
+                      scale.reason.c_str());
+        out << line << std::flush;
     }
 }
 
