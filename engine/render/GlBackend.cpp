@@ -460,7 +460,9 @@ struct GlBackend::Impl {
     GLuint EnsureTexture(const Texture* texture);
     void Use(const Program& p);
     Program* Surface(unsigned flags);
-    unsigned FlagsFor(const Material* m, bool instanced, bool pointLit = false, bool hazy = false) const;
+    // shadowed: the batch reaches into the camera's shadow volume.
+    unsigned FlagsFor(const Material* m, bool instanced, bool pointLit = false, bool hazy = false,
+                      bool shadowed = false) const;
     void SetCameraUniforms(const RenderFrame& frame, const CameraPass& pass);
     void UseSurface(Program& p);
     // hazy: drawn in the texture's average colour instead of sampling it.
@@ -785,7 +787,8 @@ void GlBackend::Impl::SetCameraUniforms(const RenderFrame& frame, const CameraPa
     }
 }
 
-unsigned GlBackend::Impl::FlagsFor(const Material* m, bool instanced, bool pointLit, bool hazy) const {
+unsigned GlBackend::Impl::FlagsFor(const Material* m, bool instanced, bool pointLit, bool hazy,
+                                   bool shadowed) const {
     unsigned flags = instanced ? kInstanced : 0u;
     if (m == nullptr) {
         return flags;
@@ -800,7 +803,7 @@ unsigned GlBackend::Impl::FlagsFor(const Material* m, bool instanced, bool point
     if (m->alphaTest()) {
         flags |= kAlphaTest;
     }
-    if ((flags & kLit) != 0 && camera.shadowed) {
+    if ((flags & kLit) != 0 && camera.shadowed && shadowed) {
         flags |= kShadows;
     }
     return flags;
@@ -867,7 +870,7 @@ void GlBackend::Impl::Draw(const CameraPass& pass, const engine::DrawBatch& b) {
         if (gm == nullptr || b.subMesh >= static_cast<int>(gm->subMeshes.size())) {
             return;
         }
-        Program* p = Surface(FlagsFor(b.material, true, b.pointLit, b.hazy));
+        Program* p = Surface(FlagsFor(b.material, true, b.pointLit, b.hazy, b.shadowed));
         if (p == nullptr) {
             return;
         }

@@ -66,12 +66,6 @@ Matrix4 ShadowViewProjection(const CameraProjection& camera, const Vec3& sunDire
 }
 
 void RenderPlan::PlanShadows(const RenderFrame& frame, const CameraView& view, CameraPass& pass) {
-    if (view.shadowDistance <= 0 || !view.sun.enabled || !view.sun.shadows) {
-        return;
-    }
-    pass.shadowed = true;
-    pass.shadowViewProjection =
-        ShadowViewProjection(pass.projection, view.sun.direction, view.shadowDistance);
     const Frustum volume = Frustum::FromMatrix(pass.shadowViewProjection);
     casters_.clear();
     for (size_t i = 0; i < frame.items.size(); ++i) {
@@ -155,7 +149,15 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
     if (pass.projection.pixelRect.width <= 0 || pass.projection.pixelRect.height <= 0) {
         return;
     }
-    PlanShadows(frame, view, pass);
+    // Shadows are planned after the visible surfaces, and only when a lit one lies inside the shadow volume:
+    // a camera seeing none (a HUD camera, one looking at the sky) skips the shadow map and its casters.
+    const bool wantsShadows = view.shadowDistance > 0 && view.sun.enabled && view.sun.shadows;
+    if (wantsShadows) {
+        pass.shadowViewProjection =
+            ShadowViewProjection(pass.projection, view.sun.direction, view.shadowDistance);
+    }
+    const Frustum shadowVolume = Frustum::FromMatrix(pass.shadowViewProjection);
+    bool receivers = false;
     const Frustum frustum = Frustum::FromMatrix(pass.projection.viewProjection());
     const uint32_t mask = view.cullingMask;
     // A quarter of the way into the fog, texture detail is already too faint to see: surfaces wholly beyond
@@ -176,9 +178,15 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
             continue;
         }
         const float depth = ViewDepth(view.view, wb.center);
-        const Visible v{static_cast<uint32_t>(i),     kMeshItem,
-                        item.material->renderQueue(), depth,
-                        WithinPointLight(frame, wb),  depth - wb.extents.Length() > detailDepth};
+        const bool shadowed = wantsShadows && item.material->lit() && shadowVolume.Intersects(wb);
+        receivers = receivers || shadowed;
+        const Visible v{static_cast<uint32_t>(i),
+                        kMeshItem,
+                        item.material->renderQueue(),
+                        depth,
+                        WithinPointLight(frame, wb),
+                        depth - wb.extents.Length() > detailDepth,
+                        shadowed};
         (item.material->transparent() ? transparent_ : opaque_).push_back(v);
     }
     // Particles and lines are always blended, so they join the sorted pass.
@@ -198,8 +206,8 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
             continue;
         }
         const int queue = p.material != nullptr ? p.material->renderQueue() : kQueueTransparent;
-        transparent_.push_back(
-            {static_cast<uint32_t>(i), kParticles, queue, ViewDepth(view.view, b.center), false, false});
+        transparent_.push_back({static_cast<uint32_t>(i), kParticles, queue, ViewDepth(view.view, b.center),
+                                false, false, false});
     }
     for (size_t i = 0; i < frame.lines.size(); ++i) {
         const LineStrip& l = frame.lines[i];
@@ -218,7 +226,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
         }
         const int queue = l.material != nullptr ? l.material->renderQueue() : kQueueTransparent;
         transparent_.push_back(
-            {static_cast<uint32_t>(i), kLine, queue, ViewDepth(view.view, b.center), false, false});
+            {static_cast<uint32_t>(i), kLine, queue, ViewDepth(view.view, b.center), false, false, false});
     }
 
     // Opaque: grouped by queue, material, mesh and sub-mesh (by their ids, so the order repeats from run to
@@ -257,6 +265,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
         }
         instances.push_back(item.world);
         out.back().pointLit = out.back().pointLit || v.pointLit;
+        out.back().shadowed = out.back().shadowed || v.shadowed;
         out.back().hazy = out.back().hazy && v.hazy;
         ++out.back().count;
         ++stats.instances;
@@ -302,6 +311,10 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
         }
     }
     EmitSprites(frame, pass);
+    if (receivers) {
+        pass.shadowed = true;
+        PlanShadows(frame, view, pass);
+    }
 }
 
 void RenderPlan::EmitParticles(const RenderFrame& frame, const ParticleBatch& p, CameraPass& pass) {
@@ -457,7 +470,8 @@ void RenderPlan::EmitSprites(const RenderFrame& frame, CameraPass& pass) {
 
 void RenderPlan::EmitUi(const RenderFrame& frame) {
     for (const UiQuad& q : frame.ui) {
-        if (q.clipped && (q.clip.width <= 0 || q.clip.height <= 0)) {
+        // Blending adds nothing of a wholly transparent quad (an invisible panel that only catches touches).
+        if ((q.clipped && (q.clip.width <= 0 || q.clip.height <= 0)) || q.color.a <= 0) {
             continue;
         }
         const bool extend = !ui.empty() && ui.back().texture == q.texture && ui.back().clipped == q.clipped &&

@@ -43,6 +43,9 @@ struct DrawBatch {
     // Mesh batches: every instance lies deep in the fog, where texture detail cannot be seen: drawn in the
     // texture's average colour.
     bool hazy = false;
+    // Mesh batches: an instance reaches into the camera's shadow volume, so the shadow map is read; the
+    // others are lit by the sun unshadowed, as they would be outside the map.
+    bool shadowed = false;
     bool clipped = false; // Screen batches: scissor to clip
     Rect clip;            // pixels
 };
@@ -54,7 +57,8 @@ struct CameraPass {
     std::vector<DrawBatch> opaque;      // by material and mesh
     std::vector<DrawBatch> transparent; // back to front
     std::vector<DrawBatch> sprites;     // screen sprites over the camera's rectangle
-    // The sun's shadow map, drawn before the camera's surfaces when the view asks for shadows.
+    // The sun's shadow map, drawn before the camera's surfaces when the view asks for shadows and a lit
+    // surface in view lies inside the shadow volume.
     bool shadowed = false;          // a shadow map is drawn and read for this camera
     Matrix4 shadowViewProjection;   // world to the shadow map's clip space
     std::vector<DrawBatch> casters; // opaque meshes inside the shadow volume, by mesh; depth only
@@ -107,6 +111,7 @@ private:
         float depth;   // view depth of the centre, metres
         bool pointLit; // within the range of one of the frame's point lights
         bool hazy;     // all of it deeper in the fog than the camera's detail depth
+        bool shadowed; // lit, and inside the camera's shadow volume
     };
     void PlanCamera(const RenderFrame& frame, const CameraView& view, CameraPass& pass);
     void EmitParticles(const RenderFrame& frame, const ParticleBatch& p, CameraPass& pass);
