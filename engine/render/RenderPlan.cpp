@@ -158,6 +158,9 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
     }
     const Frustum shadowVolume = Frustum::FromMatrix(pass.shadowViewProjection);
     bool receivers = false;
+    // Pixels of the target per metre at one metre's depth (perspective) or at any depth (orthographic).
+    const bool orthographic = view.projection.At(3, 3) == 1.0f;
+    const float pixelsPerMetre = view.projection.At(1, 1) * 0.5f * pass.projection.pixelRect.height;
     const Frustum frustum = Frustum::FromMatrix(pass.projection.viewProjection());
     const uint32_t mask = view.cullingMask;
     // A quarter of the way into the fog, texture detail is already too faint to see: surfaces wholly beyond
@@ -178,6 +181,11 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
             continue;
         }
         const float depth = ViewDepth(view.view, wb.center);
+        const float radius = wb.extents.Length();
+        if (radius * pixelsPerMetre < kSmallFeaturePixels * 0.5f * (orthographic ? 1 : depth - radius)) {
+            ++stats.tooSmall;
+            continue;
+        }
         const bool shadowed = wantsShadows && item.material->lit() && shadowVolume.Intersects(wb);
         receivers = receivers || shadowed;
         const Visible v{static_cast<uint32_t>(i),
@@ -185,7 +193,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
                         item.material->renderQueue(),
                         depth,
                         WithinPointLight(frame, wb),
-                        depth - wb.extents.Length() > detailDepth,
+                        depth - radius > detailDepth,
                         shadowed};
         (item.material->transparent() ? transparent_ : opaque_).push_back(v);
     }

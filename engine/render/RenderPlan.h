@@ -64,6 +64,11 @@ struct CameraPass {
     std::vector<DrawBatch> casters; // opaque meshes inside the shadow volume, by mesh; depth only
 };
 
+// Mesh items whose bounding sphere is less than this many pixels across (of the cameras' target) are not
+// drawn: they would cover a pixel's centre by chance at most, and cost a software rasteriser their triangles'
+// setup and whole blocks of shading.
+inline constexpr float kSmallFeaturePixels = 0.5f;
+
 // Edge of the square shadow map, texels.
 inline constexpr int kShadowMapSize = 1024;
 // How far beyond the shadowed area, towards the sun, surfaces still cast into it, metres.
@@ -81,6 +86,7 @@ struct RenderStats {
     int triangles = 0;     // triangles submitted
     int uiQuads = 0;       // UI quads drawn
     int shadowCasters = 0; // mesh instances drawn into shadow maps
+    int tooSmall = 0; // mesh items in view skipped as smaller than kSmallFeaturePixels, summed over cameras
 };
 
 // Pixels along one edge of the cameras' target for a screen edge of the given pixels drawn at a render scale

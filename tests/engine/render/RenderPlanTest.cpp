@@ -109,6 +109,25 @@ TEST_F(PlanTest, SurfacesWhollyDeepInTheFogAreDrawnWithoutTextureDetail) {
     EXPECT_FALSE(backend.plan().cameras[0].opaque[1].hazy) << "no fog, full detail at any depth";
 }
 
+TEST_F(PlanTest, ItemsUnderHalfAPixelAcrossInTheDrawnPictureAreSkipped) {
+    // A unit box is 0.5 px across at 720 m on this 240 px high view.
+    frame.cameras[0] = ForwardCamera(2000);
+    DrawItem tower = At(box, lit, {0, 0, 900});
+    tower.world = Matrix4::TRS({0, 0, 900}, Quat::Identity(), {10, 10, 10});
+    frame.items = {At(box, lit, {0, 0, 20}), At(box, lit, {0, 0, 900}), tower, At(box, lit, {0, 0, 200})};
+    backend.Render(frame);
+    EXPECT_EQ(backend.stats().instances, 3);
+    EXPECT_EQ(backend.stats().tooSmall, 1);
+    EXPECT_EQ(backend.stats().culled, 0);
+
+    // Drawn at a quarter of the size, the box at 200 m is under half a pixel too.
+    RenderPlan quarter;
+    quarter.Build(frame, 0.25f);
+    EXPECT_EQ(quarter.sceneHeight, 60);
+    EXPECT_EQ(quarter.stats.instances, 2);
+    EXPECT_EQ(quarter.stats.tooSmall, 2);
+}
+
 TEST_F(PlanTest, TransparentSurfacesFollowOpaqueOnesFarthestFirst) {
     frame.items = {At(box, glass, {0, 0, 5}), At(box, lit, {0, 0, 30}), At(box, glass, {0, 0, 15}),
                    At(box, glass, {0, 0, 10})};

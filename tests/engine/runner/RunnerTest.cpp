@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/runner/HeadlessRunner.h"
 
 #include <csignal>
@@ -126,6 +127,17 @@ TEST(RunnerArgs, OptionsAndTheirErrors) {
     EXPECT_TRUE(o.timedemo);
     EXPECT_EQ(TimedemoScript(o), "content/timedemo.jsonl");
 
+    // --render-scale is set for the run; without it a run draws at full size until a window chooses.
+    const char* scaled[] = {"rotorcity", "--render-scale", "0.5"};
+    RunnerOptions r;
+    ASSERT_TRUE(ParseRunnerArgs(3, scaled, r, error)) << error;
+    EXPECT_FLOAT_EQ(r.renderScale, 0.5f);
+    PrepareRun(r, RuntimePlatform::Headless);
+    EXPECT_FLOAT_EQ(QualitySettings::renderScale(), 0.5f);
+    EXPECT_EQ(QualitySettings::renderScaleChoice().reason, "command line");
+    PrepareRun(RunnerOptions{}, RuntimePlatform::Headless);
+    EXPECT_FLOAT_EQ(QualitySettings::renderScale(), 1);
+
     struct Case {
         std::vector<const char*> argv;
         const char* why;
@@ -137,6 +149,11 @@ TEST(RunnerArgs, OptionsAndTheirErrors) {
         {{"rotorcity", "--script"}, "--script needs a value"},
         {{"rotorcity", "--fly"}, "unknown option \"--fly\""},
         {{"rotorcity", "--timedemo", "--script", "mine.jsonl"}, "--timedemo flies its own route"},
+        {{"rotorcity", "--render-scale", "0.2"},
+         "--render-scale needs a fraction of the screen from 0.25 to 1"},
+        {{"rotorcity", "--render-scale", "1.5"}, "--render-scale needs"},
+        {{"rotorcity", "--render-scale", "half"}, "got \"half\""},
+        {{"rotorcity", "--render-scale"}, "--render-scale needs a value"},
     };
     for (const Case& c : bad) {
         RunnerOptions x;

@@ -41,6 +41,8 @@ TEST(TimedemoRoute, CarriesTheHelicopterRoundDowntownAt300mAndTimesEveryFrameOfI
     EXPECT_GT(z, 740) << "1200 m along it: a quarter of the way round and a little more";
     EXPECT_NE(run.output.find("timedemo: 900 frames in "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("timedemo: p95 frame "), std::string::npos) << run.output;
+    // Without a window nor --render-scale the route is drawn at full size.
+    EXPECT_NE(run.output.find("timedemo: render scale 1 (default)\n"), std::string::npos) << run.output;
 }
 
 } // namespace
