@@ -1,8 +1,9 @@
 // Frames of the real game: the main scene after Fly Now, the helicopter carried around a 1.5 km circle over
 // downtown at 300 m with every system running (physics with the whole city, sound, instruments, cameras,
-// HUD). Simulation only through the null backend, and drawn at 1280 x 720 offscreen (Mesa's software
-// renderer on our machines). A scaling series over city sizes shows what a physics frame costs as the number
-// of still colliders grows. Target: a simulated frame at most 1 ms on one core, flat in the city's size.
+// HUD). Simulation only through the null backend (0), and drawn at 1280 x 720 offscreen (Mesa's software
+// renderer on our machines) at full size (1) and at the render scale a software renderer gets (2). A scaling
+// series over city sizes shows what a physics frame costs as the number of still colliders grows. Target: a
+// simulated frame at most 1 ms on one core, flat in the city's size.
 
 #include "FrameBench.h"
 #include "engine/core/Application.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runner/HeadlessRunner.h"
 #include "game/flow/GameController.h"
@@ -96,8 +98,18 @@ struct MainSceneFlight {
     }
 };
 
+// The render scale of one benchmark run, back to full size after it.
+struct RenderScaleForRun {
+    explicit RenderScaleForRun(float scale) { QualitySettings::SetRenderScale({scale, "benchmark"}); }
+    ~RenderScaleForRun() { QualitySettings::SetRenderScale({}); }
+    RenderScaleForRun(const RenderScaleForRun&) = delete;
+    RenderScaleForRun& operator=(const RenderScaleForRun&) = delete;
+};
+
 void BM_MainSceneFlightFrame(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
+    const bool scaled = state.range(0) == 2;
+    const RenderScaleForRun scale(scaled ? kSoftwareRenderScale : 1);
     benchsupport::FrameBackend frames = benchsupport::MakeFrameBackend(state, draw, 1280, 720);
     if (!frames.ok) {
         return;
@@ -117,10 +129,12 @@ void BM_MainSceneFlightFrame(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles_drawn"] = stats.triangles;
     state.counters["cameras"] = stats.cameras;
-    state.SetLabel(draw ? "flight over downtown at 300 m, offscreen GL 1280x720"
-                        : "flight over downtown at 300 m, simulation only");
+    state.counters["shadow_casters"] = stats.shadowCasters;
+    state.SetLabel(scaled ? "flight over downtown at 300 m, offscreen GL 1280x720 drawn at half size"
+                   : draw ? "flight over downtown at 300 m, offscreen GL 1280x720"
+                          : "flight over downtown at 300 m, simulation only");
 }
-BENCHMARK(BM_MainSceneFlightFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainSceneFlightFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A generated city of the given edge (m) with one box flying the route over downtown: the physics frame and
 // the ray cast a dust puff makes, against a growing number of still colliders. Only the colliders grow: the
