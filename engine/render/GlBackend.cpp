@@ -1,6 +1,7 @@
 #include "engine/render/GlBackend.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/GlTarget.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SystemInfo.h"
 
@@ -433,11 +434,7 @@ struct GlBackend::Impl {
     GLuint white = 0;
     // The cameras' own colour and depth target while they draw below the screen's size (render scale under
     // 1), stretched onto the frame's target before the UI is drawn over it at full size.
-    GLuint sceneFbo = 0;
-    GLuint sceneColor = 0;
-    GLuint sceneDepth = 0;
-    int sceneWidth = 0; // its size, pixels
-    int sceneHeight = 0;
+    render_detail::GlTarget scene;
     bool sceneFailed = false; // it cannot be made here; cameras draw at full size
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
@@ -532,24 +529,11 @@ bool GlBackend::Impl::EnsureSceneTarget(int w, int h, GLint target) {
     if (sceneFailed) {
         return false;
     }
-    if (sceneFbo != 0 && sceneWidth == w && sceneHeight == h) {
+    if (scene.framebuffer() != 0 && scene.width() == w && scene.height() == h) {
         return true;
     }
-    if (sceneFbo == 0) {
-        glGenFramebuffers(1, &sceneFbo);
-        glGenRenderbuffers(1, &sceneColor);
-        glGenRenderbuffers(1, &sceneDepth);
-    }
-    sceneWidth = w;
-    sceneHeight = h;
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    unsigned status = 0;
+    const bool complete = scene.Resize(w, h, status);
     if (complete) {
         // Pixels no camera covers stay black, as on a fresh screen.
         glDisable(GL_SCISSOR_TEST);
@@ -1041,9 +1025,7 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(1, &impl_->skyVao);
     glDeleteBuffers(1, &impl_->skyVbo);
     glDeleteFramebuffers(1, &impl_->shadowFbo);
-    glDeleteFramebuffers(1, &impl_->sceneFbo);
-    glDeleteRenderbuffers(1, &impl_->sceneColor);
-    glDeleteRenderbuffers(1, &impl_->sceneDepth);
+    impl_->scene.Free();
     glDeleteTextures(1, &impl_->shadowTexture);
     glDeleteVertexArrays(1, &impl_->dynamicVao);
     glDeleteBuffers(1, &impl_->dynamicVbo);
@@ -1082,7 +1064,7 @@ void GlBackend::Render(const RenderFrame& frame) {
         scale = 1;
     }
     const bool scaled = scale < 1;
-    const GLint cameraTarget = scaled ? static_cast<GLint>(g.sceneFbo) : target;
+    const GLint cameraTarget = scaled ? static_cast<GLint>(g.scene.framebuffer()) : target;
     g.plan.Build(frame, scale);
     g.width = std::max(frame.width, 1);
     g.height = std::max(frame.height, 1);
@@ -1164,10 +1146,10 @@ void GlBackend::Render(const RenderFrame& frame) {
     if (scaled) {
         // Stretched with linear filtering; the UI then goes over it at the full size, so text stays sharp.
         glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.sceneFbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scene.framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-        glBlitFramebuffer(0, 0, g.sceneWidth, g.sceneHeight, 0, 0, g.width, g.height, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
+        glBlitFramebuffer(0, 0, g.scene.width(), g.scene.height(), 0, 0, g.width, g.height,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glEnable(GL_SCISSOR_TEST);
     }

@@ -36,18 +36,8 @@ bool OffscreenRenderer::MakeTarget(int width, int height, std::string& error) {
     FreeTarget();
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
-    glGenFramebuffers(1, &framebuffer_);
-    glGenRenderbuffers(1, &colorBuffer_);
-    glGenRenderbuffers(1, &depthBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
+    unsigned status = 0;
+    if (!target_.Resize(width_, height_, status)) {
         error = "offscreen framebuffer of " + std::to_string(width_) + " x " + std::to_string(height_) +
                 " is incomplete (status " + std::to_string(status) + ")";
         return false;
@@ -56,13 +46,7 @@ bool OffscreenRenderer::MakeTarget(int width, int height, std::string& error) {
 }
 
 void OffscreenRenderer::FreeTarget() {
-    if (framebuffer_ != 0) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &framebuffer_);
-        glDeleteRenderbuffers(1, &colorBuffer_);
-        glDeleteRenderbuffers(1, &depthBuffer_);
-        framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
-    }
+    target_.Free();
 }
 
 bool OffscreenRenderer::Upload(const Mesh& mesh) {
@@ -81,7 +65,7 @@ void OffscreenRenderer::Render(const RenderFrame& frame) {
             return;
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
     backend_->Render(frame);
     glFlush();
 }
@@ -96,7 +80,7 @@ Image OffscreenRenderer::ReadPixels() {
     if (!context_->MakeCurrent()) {
         return {};
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
     return backend_->ReadPixels();
 }
 

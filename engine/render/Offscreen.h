@@ -4,6 +4,7 @@
 // tests, the benchmarks and the screenshot path.
 
 #include "engine/render/GlBackend.h"
+#include "engine/render/GlTarget.h"
 #include "engine/render/RenderBackend.h"
 
 #include <memory>
@@ -54,9 +55,7 @@ private:
 
     std::unique_ptr<render_detail::EglContext> context_;
     std::unique_ptr<GlBackend> backend_;
-    unsigned framebuffer_ = 0;
-    unsigned colorBuffer_ = 0;
-    unsigned depthBuffer_ = 0;
+    render_detail::GlTarget target_;
     int width_ = 0;
     int height_ = 0;
 };
