@@ -85,7 +85,6 @@ struct OptionHelp {
 constexpr OptionHelp kOptions[] = {
     {"--headless", "run without a window, sound device or GPU (the headless runner)"},
     {"--autopilot", "the autopilot flies the selected mission (without a window the game then quits)"},
-    {"--frame-time S", "unscaled seconds per headless frame, above 0 and at most 1 (default 1/30)"},
     {"--script FILE", "drive the game (headless or in the window) with a script of timed actions (README)"},
     {"--frame-time S",
      "unscaled seconds per headless or scripted frame, above 0 and at most 1 (default 1/30)"},
