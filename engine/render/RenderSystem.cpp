@@ -250,16 +250,20 @@ void RenderSystem::ReturnFreedMemory() {
 #endif
 }
 
-void RenderSystem::FreeUploadedCopy(MeshRenderer& renderer) {
-    // Pictures taken offscreen need the lists to upload into their own context. Meshes out of view are
-    // uploaded now too, so that their lists go and no later frame pays for the upload.
-    const Mesh& mesh = *renderer.drawnMesh();
-    if (offscreen_ || !(backend_->Holds(mesh) || backend_->Upload(mesh))) {
-        return;
+bool RenderSystem::Preload(Mesh& mesh) {
+    // Pictures taken offscreen need the lists to upload into their own context.
+    if (mesh.isReadable() || mesh.released() || offscreen_ ||
+        !(backend_->Holds(mesh) || backend_->Upload(mesh))) {
+        return false;
     }
+    mesh.ReleaseCpuCopy();
+    return true;
+}
+
+void RenderSystem::FreeUploadedCopy(MeshRenderer& renderer) {
+    // Meshes out of view are uploaded now too, so that their lists go and no later frame pays for the upload.
     if (MeshFilter* filter = renderer.GetComponent<MeshFilter>(); filter && filter->sharedMesh) {
-        filter->sharedMesh->ReleaseCpuCopy();
-        freedThisFrame_ = true;
+        freedThisFrame_ = Preload(*filter->sharedMesh) || freedThisFrame_;
     }
 }
 

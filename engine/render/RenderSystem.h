@@ -58,6 +58,10 @@ public:
     bool Screenshot(const std::string& path);
     // Gathers the scene into frame() without drawing (OnRender does this each frame).
     void Collect();
+    // Uploads a mesh that is not readable now and frees its lists once the backend holds its copy, so that
+    // code building much geometry at once never holds all of it; true when the lists went. Where the backend
+    // keeps no copies (headless) or pictures are drawn offscreen, the lists stay for later drawing.
+    bool Preload(Mesh& mesh);
 
     // Enabled cameras on active objects, in the order they were enabled.
     const std::vector<Camera*>& cameras() const { return cameras_; }

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "game/world/CityGeometry.h"
 #include "game/world/CityMaterials.h"
 
@@ -128,21 +129,20 @@ void CityGenerator::Build() {
 }
 
 void CityGenerator::BuildTiles(Object& parent) {
-    CityGeometry geometry = BuildCityGeometry(*plan_);
     const CityMaterialSet materials = MakeCityMaterials();
     Object* tiles = world().CreateObject("Tiles", &parent.transform());
+    engine::RenderSystem& render = world().GetSystem<engine::RenderSystem>();
     const int perSide = plan_->tilesPerSide;
-    for (size_t t = 0; t < geometry.tiles.size(); ++t) {
+    BuildCityGeometry(*plan_, [&](int t, SurfaceBuffers& buffers) {
         char name[32];
-        if (t + 1 == geometry.tiles.size()) {
+        if (t == perSide * perSide) {
             std::snprintf(name, sizeof name, "Surroundings");
         } else {
-            std::snprintf(name, sizeof name, "Tile_%d_%d", static_cast<int>(t) % perSide,
-                          static_cast<int>(t) / perSide);
+            std::snprintf(name, sizeof name, "Tile_%d_%d", t % perSide, t / perSide);
         }
         Object* tile = world().CreateObject(name, &tiles->transform());
         for (int s = 0; s < kCitySurfaceCount; ++s) {
-            MeshBuffer& buffer = geometry.tiles[t][static_cast<size_t>(s)];
+            MeshBuffer& buffer = buffers[static_cast<size_t>(s)];
             if (buffer.empty()) {
                 continue;
             }
@@ -150,13 +150,15 @@ void CityGenerator::BuildTiles(Object& parent) {
             triangles_ += buffer.triangleCount();
             Object* part = world().CreateObject(partName, &tile->transform());
             std::shared_ptr<engine::Mesh> mesh = buffer.TakeMesh(partName);
-            // Nothing reads the tiles back: once drawn, only the backend keeps them.
+            // Nothing reads the tiles back: once uploaded, only the backend keeps them. Uploading each tile
+            // as it is built keeps the lists of one tile in memory at a time rather than the whole city's.
             mesh->MarkNoLongerReadable();
+            render.Preload(*mesh);
             part->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
             part->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(materials[static_cast<size_t>(s)]);
             ++meshes_;
         }
-    }
+    });
 }
 
 void CityGenerator::BuildColliders(Object& parent) {

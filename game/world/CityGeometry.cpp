@@ -23,42 +23,90 @@ class Builder {
 public:
     explicit Builder(const CityPlan& plan) : plan_(plan) {
         const int t = plan.tilesPerSide;
-        geometry_.tiles.resize(static_cast<size_t>(t * t + 1));
+        items_.resize(static_cast<size_t>(t * t + 1));
         half_ = plan.params.citySize * 0.5f;
         tile_ = plan.params.citySize / static_cast<float>(t);
         for (int i = 0; i <= t; ++i) {
             lines_.push_back(-half_ + tile_ * static_cast<float>(i));
         }
+        SortIntoTiles();
     }
 
-    CityGeometry Run() {
-        for (const CityFlat& f : plan_.flats) {
-            Flat(f);
+    // Within each tile the parts come in the same order as a whole-city pass would add them: flats, quays,
+    // boxes, gables, trees, beams, each in plan order.
+    void Run(const CityTileVisitor& visit) {
+        for (size_t t = 0; t < items_.size(); ++t) {
+            current_ = t;
+            const TileItems& items = items_[t];
+            for (uint32_t i : items.flats) {
+                Flat(plan_.flats[i]);
+            }
+            for (uint32_t i : items.quays) {
+                Quays(plan_.land[i]);
+            }
+            for (uint32_t i : items.boxes) {
+                Box(plan_.boxes[i]);
+            }
+            for (uint32_t i : items.gables) {
+                Gable(plan_.gables[i]);
+            }
+            for (uint32_t i : items.trees) {
+                Tree(plan_.trees[i]);
+            }
+            for (uint32_t i : items.beams) {
+                const CityBeam& b = plan_.beams[i];
+                Out(CitySurface::Plain).AddOrientedBox(b.center, b.size, Quat::Euler(b.euler), b.color);
+            }
+            visit(static_cast<int>(t), buffers_);
+            buffers_ = SurfaceBuffers{};
         }
-        for (const GroundRect& l : plan_.land) {
-            Quays(l);
-        }
-        for (const CityBox& b : plan_.boxes) {
-            Box(b);
-        }
-        for (const CityGable& g : plan_.gables) {
-            Gable(g);
-        }
-        for (const CityTree& t : plan_.trees) {
-            Tree(t);
-        }
-        for (const CityBeam& b : plan_.beams) {
-            At(b.center.x, b.center.z, CitySurface::Plain)
-                .AddOrientedBox(b.center, b.size, Quat::Euler(b.euler), b.color);
-        }
-        return std::move(geometry_);
     }
 
 private:
-    MeshBuffer& At(float x, float z, CitySurface s) {
+    // Indices into the plan's lists of what lands in one tile, in plan order.
+    struct TileItems {
+        std::vector<uint32_t> flats, quays, boxes, gables, trees, beams;
+    };
+
+    // The tile a point belongs to; everything outside the city square goes to the surroundings.
+    size_t TileOf(float x, float z) const {
         const int t = CityTileIndex(plan_, x, z);
-        const size_t index = t < 0 ? geometry_.tiles.size() - 1 : static_cast<size_t>(t);
-        return geometry_.tiles[index][static_cast<size_t>(s)];
+        return t < 0 ? items_.size() - 1 : static_cast<size_t>(t);
+    }
+
+    MeshBuffer& Out(CitySurface s) { return buffers_[static_cast<size_t>(s)]; }
+
+    static void Note(std::vector<uint32_t>& list, size_t i) {
+        if (list.empty() || list.back() != i) {
+            list.push_back(static_cast<uint32_t>(i));
+        }
+    }
+
+    void SortIntoTiles() {
+        for (size_t i = 0; i < plan_.flats.size(); ++i) {
+            ForEachPiece(plan_.flats[i].rect, [&](float x0, float z0, float x1, float z1) {
+                Note(items_[TileOf((x0 + x1) * 0.5f, (z0 + z1) * 0.5f)].flats, i);
+            });
+        }
+        for (size_t i = 0; i < plan_.land.size(); ++i) {
+            ForEachQuay(plan_.land[i], [&](const Vec3& p, const Vec3& q, const Vec3&) {
+                Note(items_[TileOf((p.x + q.x) * 0.5f, (p.z + q.z) * 0.5f)].quays, i);
+            });
+        }
+        for (size_t i = 0; i < plan_.boxes.size(); ++i) {
+            const CityBox& b = plan_.boxes[i];
+            Note(items_[TileOf((b.lo.x + b.hi.x) * 0.5f, (b.lo.z + b.hi.z) * 0.5f)].boxes, i);
+        }
+        for (size_t i = 0; i < plan_.gables.size(); ++i) {
+            const Vec2 c = plan_.gables[i].rect.center();
+            Note(items_[TileOf(c.x, c.y)].gables, i);
+        }
+        for (size_t i = 0; i < plan_.trees.size(); ++i) {
+            Note(items_[TileOf(plan_.trees[i].base.x, plan_.trees[i].base.z)].trees, i);
+        }
+        for (size_t i = 0; i < plan_.beams.size(); ++i) {
+            Note(items_[TileOf(plan_.beams[i].center.x, plan_.beams[i].center.z)].beams, i);
+        }
     }
 
     // Cuts [a0, a1] at the tile lines that cross it.
@@ -73,18 +121,28 @@ private:
         return out;
     }
 
-    void Flat(const CityFlat& f) {
-        const std::vector<float> xs = Cuts(f.rect.x0, f.rect.x1);
-        const std::vector<float> zs = Cuts(f.rect.z0, f.rect.z1);
+    // Calls piece(x0, z0, x1, z1) for each part of the rectangle between the tile lines that cross it.
+    template <class Piece>
+    void ForEachPiece(const GroundRect& r, Piece&& piece) const {
+        const std::vector<float> xs = Cuts(r.x0, r.x1);
+        const std::vector<float> zs = Cuts(r.z0, r.z1);
         for (size_t b = 0; b + 1 < zs.size(); ++b) {
             for (size_t a = 0; a + 1 < xs.size(); ++a) {
-                Piece(f, xs[a], zs[b], xs[a + 1], zs[b + 1]);
+                piece(xs[a], zs[b], xs[a + 1], zs[b + 1]);
             }
         }
     }
 
+    void Flat(const CityFlat& f) {
+        ForEachPiece(f.rect, [&](float x0, float z0, float x1, float z1) {
+            if (TileOf((x0 + x1) * 0.5f, (z0 + z1) * 0.5f) == current_) {
+                Piece(f, x0, z0, x1, z1);
+            }
+        });
+    }
+
     void Piece(const CityFlat& f, float x0, float z0, float x1, float z1) {
-        MeshBuffer& out = At((x0 + x1) * 0.5f, (z0 + z1) * 0.5f, f.surface);
+        MeshBuffer& out = Out(f.surface);
         const float y = f.y;
         const Vec3 corners[4] = {{x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}};
         if (f.surface == CitySurface::Road) {
@@ -109,17 +167,19 @@ private:
                     {{x0 * k, z0 * k}, {x0 * k, z1 * k}, {x1 * k, z1 * k}, {x1 * k, z0 * k}});
     }
 
-    // The sides of a land piece from road level down below the water: quays where it meets water.
-    void Quays(const GroundRect& l) {
-        struct Side {
+    // Calls side(p, q, normal) for each piece, between the tile lines, of the sides of a land piece that
+    // meet water: p and q at road level, normal facing out.
+    template <class Side>
+    void ForEachQuay(const GroundRect& l, Side&& side) const {
+        struct Edge {
             Vec3 a, b, normal;
         };
-        const Side sides[] = {{{l.x0, 0, l.z0}, {l.x1, 0, l.z0}, Vec3::Back()},
+        const Edge edges[] = {{{l.x0, 0, l.z0}, {l.x1, 0, l.z0}, Vec3::Back()},
                               {{l.x1, 0, l.z0}, {l.x1, 0, l.z1}, Vec3::Right()},
                               {{l.x1, 0, l.z1}, {l.x0, 0, l.z1}, Vec3::Forward()},
                               {{l.x0, 0, l.z1}, {l.x0, 0, l.z0}, Vec3::Left()}};
         const float e = plan_.params.groundExtent * 0.5f;
-        for (const Side& s : sides) {
+        for (const Edge& s : edges) {
             // Edges on the rim of the ground face nothing but the horizon.
             if ((s.a.x == s.b.x && std::abs(s.a.x) >= e) || (s.a.z == s.b.z && std::abs(s.a.z) >= e)) {
                 continue;
@@ -131,27 +191,34 @@ private:
             for (size_t i = 0; i + 1 < cuts.size(); ++i) {
                 const Vec3 p = alongX ? Vec3{cuts[i], 0, s.a.z} : Vec3{s.a.x, 0, cuts[i]};
                 const Vec3 q = alongX ? Vec3{cuts[i + 1], 0, s.a.z} : Vec3{s.a.x, 0, cuts[i + 1]};
-                const Vec3 down{0, kQuayBottom, 0};
-                At((p.x + q.x) * 0.5f, (p.z + q.z) * 0.5f, CitySurface::Plain)
-                    .AddQuad({p + down, p, q, q + down}, s.normal, kQuay, {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+                side(p, q, s.normal);
             }
         }
     }
 
+    // The sides of a land piece from road level down below the water: quays where it meets water.
+    void Quays(const GroundRect& l) {
+        ForEachQuay(l, [&](const Vec3& p, const Vec3& q, const Vec3& normal) {
+            if (TileOf((p.x + q.x) * 0.5f, (p.z + q.z) * 0.5f) == current_) {
+                const Vec3 down{0, kQuayBottom, 0};
+                Out(CitySurface::Plain)
+                    .AddQuad({p + down, p, q, q + down}, normal, kQuay, {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+            }
+        });
+    }
+
     void Box(const CityBox& b) {
-        const float x = (b.lo.x + b.hi.x) * 0.5f;
-        const float z = (b.lo.z + b.hi.z) * 0.5f;
         const float uvMetres = b.walls == CitySurface::Plain ? 1e6f : kFacadeMetres;
-        At(x, z, b.walls).AddBoxSides(b.lo, b.hi, b.wallColor, uvMetres, b.sides);
+        Out(b.walls).AddBoxSides(b.lo, b.hi, b.wallColor, uvMetres, b.sides);
         if (b.hasRoof) {
-            At(x, z, b.roof).AddTop(b.lo.x, b.lo.z, b.hi.x, b.hi.z, b.hi.y, b.roofColor);
+            Out(b.roof).AddTop(b.lo.x, b.lo.z, b.hi.x, b.hi.z, b.hi.y, b.roofColor);
         }
     }
 
     void Gable(const CityGable& g) {
         const GroundRect& r = g.rect;
         const Vec2 c = r.center();
-        MeshBuffer& out = At(c.x, c.y, CitySurface::Plain);
+        MeshBuffer& out = Out(CitySurface::Plain);
         const float y0 = g.baseY;
         const float y1 = g.baseY + g.ridge;
         const Vec2 uv4[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
@@ -181,7 +248,7 @@ private:
 
     // A trunk and a smooth-shaded crown: a round crown of eight faces, or two stacked cones for conifers.
     void Tree(const CityTree& t) {
-        MeshBuffer& out = At(t.base.x, t.base.z, CitySurface::Plain);
+        MeshBuffer& out = Out(CitySurface::Plain);
         const float trunk = t.height * (t.conifer ? 0.25f : 0.4f);
         out.AddBoxSides(t.base + Vec3{-0.25f, 0, -0.25f}, t.base + Vec3{0.25f, trunk, 0.25f}, kBark, 1e6f);
         if (t.conifer) {
@@ -223,7 +290,9 @@ private:
     }
 
     const CityPlan& plan_;
-    CityGeometry geometry_;
+    std::vector<TileItems> items_; // what each tile holds, the surroundings last
+    size_t current_ = 0;           // the tile being built
+    SurfaceBuffers buffers_;       // its geometry so far
     float half_ = 0;
     float tile_ = 0;
     std::vector<float> lines_;
@@ -231,8 +300,8 @@ private:
 
 } // namespace
 
-CityGeometry BuildCityGeometry(const CityPlan& plan) {
-    return Builder(plan).Run();
+void BuildCityGeometry(const CityPlan& plan, const CityTileVisitor& visit) {
+    Builder(plan).Run(visit);
 }
 
 } // namespace game
