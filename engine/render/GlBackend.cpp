@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlTarget.h"
+#include "engine/render/MeshVertex.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SystemInfo.h"
 
@@ -229,13 +230,6 @@ void main() {
 }
 )";
 
-struct MeshVertex {
-    float position[3];
-    float normal[3];
-    uint8_t color[4];
-    float uv[2];
-};
-static_assert(sizeof(MeshVertex) == 36);
 static_assert(sizeof(DynamicVertex) == 24);
 
 struct Program {
@@ -587,26 +581,7 @@ const GpuMesh* GlBackend::Impl::EnsureMesh(const Mesh& mesh) {
     }
     reported.erase(mesh.id());
 
-    const auto& pos = mesh.vertices();
-    const auto& nrm = mesh.normals();
-    const auto& col = mesh.colors();
-    const auto& uv = mesh.uv();
-    std::vector<MeshVertex> verts(pos.size());
-    for (size_t i = 0; i < pos.size(); ++i) {
-        MeshVertex& v = verts[i];
-        const Vec3 n = nrm.empty() ? Vec3::Up() : nrm[i];
-        const uint32_t c = col.empty() ? 0xFFFFFFFFu : PackColor(col[i]);
-        const Vec2 t = uv.empty() ? Vec2{} : uv[i];
-        v.position[0] = pos[i].x;
-        v.position[1] = pos[i].y;
-        v.position[2] = pos[i].z;
-        v.normal[0] = n.x;
-        v.normal[1] = n.y;
-        v.normal[2] = n.z;
-        std::memcpy(v.color, &c, 4);
-        v.uv[0] = t.x;
-        v.uv[1] = t.y;
-    }
+    const std::vector<MeshVertex> verts = PackVertices(mesh);
     const bool narrow = mesh.indexFormat() == IndexFormat::UInt16;
     const size_t indexSize = narrow ? 2 : 4;
     std::vector<uint8_t> indices(static_cast<size_t>(mesh.indexCount()) * indexSize);
@@ -637,7 +612,7 @@ const GpuMesh* GlBackend::Impl::EnsureMesh(const Mesh& mesh) {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+        glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
