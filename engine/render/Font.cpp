@@ -25,6 +25,21 @@ struct CodeRange {
 };
 constexpr CodeRange kRanges[] = {{32, 95}, {160, 96}, {0x2013, 20}, {0x20AC, 1}};
 
+// White texels whose opacity is the glyph coverage (dim x dim bytes, top row first), bottom row first.
+Image AtlasImage(const std::vector<uint8_t>& alpha, int dim) {
+    Image image(dim, dim, Color::Clear());
+    for (int y = 0; y < dim; ++y) {
+        for (int x = 0; x < dim; ++x) {
+            uint8_t* p = &image.rgba[(static_cast<size_t>(dim - 1 - y) * static_cast<size_t>(dim) +
+                                      static_cast<size_t>(x)) *
+                                     4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = alpha[static_cast<size_t>(y) * static_cast<size_t>(dim) + static_cast<size_t>(x)];
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 uint32_t NextCodepoint(std::string_view s, size_t& i) {
@@ -213,18 +228,9 @@ Font::Baked& Font::BakedFor(float size) {
             break;
         }
     }
-    // White texels whose opacity is the glyph coverage; the packer's rows run top first, images bottom first.
-    Image image(dim, dim, Color::Clear());
-    for (int y = 0; y < dim; ++y) {
-        for (int x = 0; x < dim; ++x) {
-            uint8_t* p = &image.rgba[(static_cast<size_t>(dim - 1 - y) * static_cast<size_t>(dim) +
-                                      static_cast<size_t>(x)) *
-                                     4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = alpha[static_cast<size_t>(y) * static_cast<size_t>(dim) + static_cast<size_t>(x)];
-        }
-    }
-    baked->atlas->SetImage(std::move(image));
+    baked->atlas->SetImage(AtlasImage(alpha, dim));
+    // The coverage alone, a quarter of the pixels' size, builds them again once the backend holds its copy.
+    baked->atlas->SetSource([alpha = std::move(alpha), dim] { return AtlasImage(alpha, dim); });
     baked->atlas->SetWrapMode(WrapMode::Clamp);
     baked->atlas->name = name_ + " atlas " + std::to_string(px) + "px";
     for (int r = 0; r < kRangeCount; ++r) {

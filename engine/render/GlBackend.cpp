@@ -1149,6 +1149,11 @@ bool GlBackend::Holds(const Mesh& mesh) const {
     return it != impl_->meshes.end() && it->second.valid && it->second.version == mesh.version();
 }
 
+bool GlBackend::Holds(const Texture& texture) const {
+    const auto it = impl_->textures.find(texture.id());
+    return it != impl_->textures.end() && it->second.id != 0 && it->second.version == texture.version();
+}
+
 bool GlBackend::Upload(const Mesh& mesh) {
     return impl_->EnsureMesh(mesh) != nullptr;
 }

@@ -34,6 +34,8 @@ public:
     bool Holds(const Mesh& mesh) const override;
     // Uploads the mesh into the current context.
     bool Upload(const Mesh& mesh) override;
+    // Whether the texture as it is now has been uploaded.
+    bool Holds(const Texture& texture) const override;
 
     // Mesh and texture uploads since creation (a static scene uploads once).
     int uploadCount() const;

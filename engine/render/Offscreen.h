@@ -30,6 +30,7 @@ public:
     // "opengl offscreen".
     const char* name() const override { return "opengl offscreen"; }
     bool Holds(const Mesh& mesh) const override { return backend_->Holds(mesh); }
+    bool Holds(const Texture& texture) const override { return backend_->Holds(texture); }
     // Uploads the mesh into the offscreen context.
     bool Upload(const Mesh& mesh) override;
     // The last frame's pixels, bottom row first, opaque.

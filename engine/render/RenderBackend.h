@@ -27,6 +27,8 @@ public:
     virtual bool Holds(const Mesh&) const { return false; }
     // Uploads the mesh ahead of drawing it; false when the backend keeps no copies or the mesh is refused.
     virtual bool Upload(const Mesh&) { return false; }
+    // Whether the backend holds its own copy of the texture as it is now (so its pixels may be freed).
+    virtual bool Holds(const Texture&) const { return false; }
 };
 
 // Plans every frame exactly as a drawing backend would and counts the draw calls; draws nothing. For headless

@@ -103,6 +103,7 @@ void RenderSystem::OnEndOfFrame(World&) {
         source(frame_.ui);
     }
     backend_->Render(frame_);
+    FreeUploadedPixels();
     for (const std::string& path : pendingShots_) {
         std::string error;
         if (WritePng(path, backend_->ReadPixels(), error)) {
@@ -258,6 +259,28 @@ bool RenderSystem::Preload(Mesh& mesh) {
     }
     mesh.ReleaseCpuCopy();
     return true;
+}
+
+void RenderSystem::FreeUploadedPixels() {
+    bool freed = false;
+    const Texture* last = nullptr;
+    auto release = [&](const Texture* t) {
+        // Runs of quads share one texture (a label's glyphs): each run is looked at once.
+        if (t != nullptr && t != last && t->hasSource() && !t->released() && backend_->Holds(*t)) {
+            t->ReleaseCpuCopy();
+            freed = true;
+        }
+        last = t;
+    };
+    for (const DrawItem& item : frame_.items) {
+        release(item.material != nullptr ? item.material->mainTexture.get() : nullptr);
+    }
+    for (const UiQuad& q : frame_.ui) {
+        release(q.texture);
+    }
+    if (freed) {
+        ReturnFreedMemory();
+    }
 }
 
 void RenderSystem::FreeUploadedCopy(MeshRenderer& renderer) {

@@ -94,6 +94,8 @@ private:
     void CollectRenderers();
     // Frees the lists of a renderer's mesh that is not readable once the backend holds its copy.
     void FreeUploadedCopy(MeshRenderer& renderer);
+    // Frees the pixels of the frame's textures that can build them again once the backend holds its copy.
+    void FreeUploadedPixels();
     // Hands memory freed this frame back to the system.
     static void ReturnFreedMemory();
     void CollectEffects();

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 Texture::Texture(int width, int height, Color fill) : image_(width, height, fill) {}
@@ -13,7 +15,36 @@ std::shared_ptr<Texture> Texture::FromFile(const std::string& path, std::string&
     }
     auto texture = std::make_shared<Texture>(std::move(image));
     texture->name = path;
+    texture->SetSource([path] {
+        Image again;
+        std::string error;
+        if (!LoadImageFile(path, again, error)) {
+            Log::Error("texture: " + error + "; drawn white");
+        }
+        return again;
+    });
     return texture;
+}
+
+const Image& Texture::image() const {
+    if (released_) {
+        image_ = source_();
+        released_ = false;
+    }
+    return image_;
+}
+
+void Texture::SetSource(ImageSource source) {
+    image();
+    source_ = std::move(source);
+}
+
+void Texture::ReleaseCpuCopy() const {
+    if (!source_ || released_) {
+        return;
+    }
+    std::vector<uint8_t>().swap(image_.rgba);
+    released_ = true;
 }
 
 void Texture::SetFilterMode(FilterMode mode) {
@@ -38,6 +69,8 @@ bool Texture::LoadImage(const uint8_t* data, size_t size, std::string& error) {
 
 void Texture::SetImage(Image image) {
     image_ = std::move(image);
+    released_ = false;
+    source_ = nullptr;
     Touch();
 }
 
@@ -46,6 +79,8 @@ void Texture::Resize(int width, int height, Color fill) {
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
+    image();
+    source_ = nullptr;
     image_.SetPixel(x, y, c);
     Touch();
 }

@@ -6,6 +6,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderResource.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@ namespace engine {
 enum class FilterMode { Point, Bilinear, Trilinear };
 // What texture coordinates outside 0..1 read.
 enum class WrapMode { Repeat, Clamp };
+// Builds a texture's pixels again (reads its file again, bakes a font atlas again).
+using ImageSource = std::function<Image()>;
 
 class Texture : public RenderResource, public Asset {
 public:
@@ -32,8 +35,8 @@ public:
 
     int width() const { return image_.width; }   // pixels
     int height() const { return image_.height; } // pixels
-    // The pixels, bottom row first.
-    const Image& image() const { return image_; }
+    // The pixels, bottom row first; pixels freed by ReleaseCpuCopy are built again from the source first.
+    const Image& image() const;
 
     // How texels are filtered.
     FilterMode filterMode() const { return filter_; }
@@ -52,12 +55,25 @@ public:
     // New size in pixels; the content becomes the fill colour.
     void Resize(int width, int height, Color fill = Color::White());
     // Colour at column x, row y from the bottom; transparent outside.
-    Color GetPixel(int x, int y) const { return image_.GetPixel(x, y); }
+    Color GetPixel(int x, int y) const { return image().GetPixel(x, y); }
     // Writes one pixel (column x, row y from the bottom); out of range does nothing.
     void SetPixel(int x, int y, Color c);
 
+    // Gives the texture a way to build its current pixels again, so that they may be freed while a backend
+    // holds its own copy. Setting an image or a pixel forgets the source: the pixels are then the only copy.
+    void SetSource(ImageSource source);
+    // Whether the pixels can be built again.
+    bool hasSource() const { return static_cast<bool>(source_); }
+    // Frees the pixels of a texture with a source, keeping its size, filtering and version; nothing for one
+    // without. It draws the same from a backend's copy, and image() builds the pixels again when asked.
+    void ReleaseCpuCopy() const;
+    // True while the pixels are freed.
+    bool released() const { return released_; }
+
 private:
-    Image image_;
+    mutable Image image_; // the pixels; only the size while released
+    mutable bool released_ = false;
+    ImageSource source_;
     FilterMode filter_ = FilterMode::Bilinear;
     WrapMode wrap_ = WrapMode::Repeat;
 };

@@ -168,13 +168,14 @@ TEST_F(RenderScene, OnlyLiveRenderersOnVisibleLayersAreDrawn) {
 }
 
 namespace {
-// A backend that holds every mesh it is given, as a GPU backend does once it has uploaded them.
+// A backend that holds every mesh and texture it is given, as a GPU backend does once it has uploaded them.
 class HoldingBackend final : public RenderBackend {
 public:
     void Render(const RenderFrame& frame) override { inner_.Render(frame); }
     const RenderStats& stats() const override { return inner_.stats(); }
     const char* name() const override { return "holding"; }
     bool Holds(const Mesh&) const override { return true; }
+    bool Holds(const Texture&) const override { return true; }
 
 private:
     NullBackend inner_;
@@ -205,6 +206,50 @@ TEST_F(RenderScene, AMeshNoLongerReadableIsFreedOnceHeldAndStillDrawnWithItsCoun
 
     box->SetVertices(Mesh::Box().vertices());
     EXPECT_FALSE(box->released()) << "filled anew";
+}
+
+TEST_F(RenderScene, PreloadFreesAMeshNotReadableOnlyWhereTheBackendHoldsIt) {
+    auto city = std::make_shared<Mesh>(Mesh::Box());
+    city->MarkNoLongerReadable();
+    EXPECT_FALSE(system().Preload(*city)) << "the null backend keeps no copies";
+    EXPECT_EQ(city->vertices().size(), 24u);
+
+    system().SetBackend(std::make_unique<HoldingBackend>());
+    EXPECT_FALSE(system().Preload(*box)) << "readable meshes keep their lists";
+    EXPECT_FALSE(box->released());
+    EXPECT_TRUE(system().Preload(*city));
+    EXPECT_TRUE(city->released());
+    EXPECT_EQ(city->indexCount(), 36);
+}
+
+TEST_F(RenderScene, DrawnTexturesThatCanBuildTheirPixelsAgainFreeThemOnceHeld) {
+    MakeCamera("cam");
+    auto sourced = [](Color c) {
+        auto t = std::make_shared<Texture>(Image(4, 4, c));
+        t->SetSource([c] { return Image(4, 4, c); });
+        return t;
+    };
+    std::shared_ptr<Texture> onBox = sourced(Color::Red());
+    std::shared_ptr<Texture> onUi = sourced(Color::Green());
+    auto only = std::make_shared<Texture>(Image(4, 4, Color::Blue()));
+    for (const auto& [texture, x] : {std::pair{onBox, 0.0f}, std::pair{only, 1.0f}}) {
+        auto m = std::make_shared<Material>("Unlit");
+        m->mainTexture = texture;
+        MakeBox({x, 0, 0}, m);
+    }
+    auto frameWithUi = [&] {
+        system().ui().push_back(UiQuad::FromRect({0, 0, 10, 10}, Color::White(), onUi.get()));
+        Frame();
+    };
+    frameWithUi();
+    EXPECT_FALSE(onBox->released() || onUi->released()) << "the null backend holds nothing";
+
+    system().SetBackend(std::make_unique<HoldingBackend>());
+    frameWithUi();
+    EXPECT_TRUE(onBox->released());
+    EXPECT_TRUE(onUi->released());
+    EXPECT_FALSE(only->released()) << "its pixels are the only copy";
+    EXPECT_EQ(only->GetPixel(0, 0), Color::Blue());
 }
 
 TEST_F(RenderScene, MaterialGivesARendererItsOwnCopy) {
