@@ -1,14 +1,17 @@
 // The generated city: how long the start-up build takes (planning, merging the tile meshes, creating the
 // collider objects; then the first physics step, which files every collider with Bullet), how many triangles,
-// meshes and colliders it makes, and what a frame over downtown costs at 1280 x 720: draw calls and triangles
-// planned through the null backend, and the frame time through the offscreen GL path (Mesa's software
-// renderer on our machines). Target: build under 500 ms.
+// meshes and colliders it makes, how many MB its meshes take as uploaded (a software renderer keeps them in
+// system memory for the whole flight), and what a frame over downtown costs at 1280 x 720: draw calls and
+// triangles planned through the null backend, and the frame time through the offscreen GL path (Mesa's
+// software renderer on our machines). Target: build under 500 ms.
 
 #include "FrameBench.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshVertex.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
@@ -17,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +37,14 @@ void Counters(benchmark::State& state, const game::CityGenerator& city) {
     state.counters["triangles"] = static_cast<double>(city.triangleCount());
     state.counters["meshes"] = static_cast<double>(city.meshCount());
     state.counters["colliders"] = static_cast<double>(city.colliderCount());
+    std::vector<MeshRenderer*> renderers;
+    city.city()->GetComponentsInChildren(renderers);
+    size_t bytes = 0;
+    for (const MeshRenderer* r : renderers) {
+        bytes += UploadBytes(*r->drawnMesh());
+    }
+    state.counters["mesh_MB"] = static_cast<double>(bytes) / (1024 * 1024);
+    state.counters["bytes_per_vertex"] = sizeof(MeshVertex);
 }
 
 void BM_CityBuild(benchmark::State& state) {

@@ -10,9 +10,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -143,6 +145,73 @@ TEST(CityGenerator, TheSameSeedBuildsTheSameCityAndAnotherSeedAnother) {
     EXPECT_EQ(sums[0], sums[1]);
     EXPECT_EQ(triangles[0], triangles[1]);
     EXPECT_NE(sums[0], sums[2]);
+}
+
+namespace {
+// Takes a copy of every mesh it is given, as the window's GL backend does.
+class UploadingBackend final : public RenderBackend {
+public:
+    void Render(const RenderFrame& frame) override { inner_.Render(frame); }
+    const RenderStats& stats() const override { return inner_.stats(); }
+    const char* name() const override { return "uploading"; }
+    bool Holds(const Mesh&) const override { return true; }
+    bool Upload(const Mesh&) override { return true; }
+
+private:
+    NullBackend inner_;
+};
+} // namespace
+
+TEST(CityGenerator, TilesAreUploadedAsTheyAreBuiltAndKeepTheirCountsAndBoundsWithinTheirSquare) {
+    struct Part {
+        std::string name;
+        int vertices, indices;
+        Bounds bounds;
+    };
+    std::vector<Part> expected;
+    {
+        World kept;
+        std::vector<MeshRenderer*> renderers;
+        MakeCity(kept, 4)->city()->GetComponentsInChildren(renderers);
+        for (MeshRenderer* r : renderers) {
+            const Mesh& m = *r->drawnMesh();
+            EXPECT_FALSE(m.released()) << "the null backend keeps no copies";
+            expected.push_back({m.name, m.vertexCount(), m.indexCount(), m.bounds()});
+        }
+    }
+
+    World uploaded;
+    uploaded.GetSystem<RenderSystem>().SetBackend(std::make_unique<UploadingBackend>());
+    CityGenerator* city = MakeCity(uploaded, 4);
+    std::vector<MeshRenderer*> renderers;
+    city->city()->GetComponentsInChildren(renderers);
+    ASSERT_EQ(renderers.size(), expected.size());
+    const CityPlan& plan = *city->plan();
+    const float tile = plan.params.citySize / static_cast<float>(plan.tilesPerSide);
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        const Mesh& got = *renderers[i]->drawnMesh();
+        const Part& want = expected[i];
+        SCOPED_TRACE(want.name);
+        EXPECT_EQ(got.name, want.name);
+        EXPECT_TRUE(got.released()) << "the backend holds the tile, so its lists went while building";
+        EXPECT_EQ(got.vertexCount(), want.vertices);
+        EXPECT_EQ(got.indexCount(), want.indices);
+        EXPECT_EQ(got.bounds().min(), want.bounds.min());
+        EXPECT_EQ(got.bounds().max(), want.bounds.max());
+        // A building on a tile's edge belongs to the tile of its centre, so a tile's meshes reach at most
+        // half a block past its square.
+        int x = 0;
+        int z = 0;
+        if (std::sscanf(want.name.c_str(), "Tile_%d_%d_", &x, &z) == 2) {
+            const float x0 = -plan.params.citySize * 0.5f + tile * static_cast<float>(x);
+            const float z0 = -plan.params.citySize * 0.5f + tile * static_cast<float>(z);
+            const float slack = plan.params.blockPitch * 0.5f;
+            EXPECT_GE(want.bounds.min().x, x0 - slack);
+            EXPECT_GE(want.bounds.min().z, z0 - slack);
+            EXPECT_LE(want.bounds.max().x, x0 + tile + slack);
+            EXPECT_LE(want.bounds.max().z, z0 + tile + slack);
+        }
+    }
 }
 
 TEST(CityGenerator, DrawsFromItsOwnRandomNumbersOnly) {
