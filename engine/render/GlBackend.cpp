@@ -653,10 +653,28 @@ GLuint GlBackend::Impl::EnsureTexture(const Texture* texture) {
     gt.version = texture->version();
     glBindTexture(GL_TEXTURE_2D, gt.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Image rows are stored bottom first, which is the order GL expects.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->image().rgba.data());
-    gt.average = AverageColor(texture->image());
+    // Image rows are stored bottom first, which is the order GL expects. White images that vary only in
+    // opacity (font atlases) go up as that one channel, read back as white: a quarter of the memory, which a
+    // software renderer takes from the system.
+    const Image& image = texture->image();
+    std::vector<uint8_t> opacity;
+    const bool coverage = WhiteOpacities(image, opacity);
+    const GLint one = GL_ONE;
+    const GLint swizzle[4] = {coverage ? one : GL_RED, coverage ? one : GL_GREEN, coverage ? one : GL_BLUE,
+                              coverage ? GL_RED : GL_ALPHA};
+    const GLenum channels[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
+                                GL_TEXTURE_SWIZZLE_A};
+    for (int c = 0; c < 4; ++c) {
+        glTexParameteri(GL_TEXTURE_2D, channels[c], swizzle[c]);
+    }
+    if (coverage) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     opacity.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.rgba.data());
+    }
+    gt.average = AverageColor(image);
     GLint minFilter = GL_LINEAR;
     GLint magFilter = GL_LINEAR;
     switch (texture->filterMode()) {

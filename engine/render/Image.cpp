@@ -46,6 +46,20 @@ void Image::SetPixel(int x, int y, Color c) {
     p[3] = ToByte(c.a);
 }
 
+bool WhiteOpacities(const Image& image, std::vector<uint8_t>& out) {
+    out.clear();
+    const size_t texels = image.rgba.size() / 4;
+    for (size_t i = 0; i < texels; ++i) {
+        const uint8_t* p = &image.rgba[i * 4];
+        if ((p[0] & p[1] & p[2]) != 255) {
+            out.clear();
+            return false;
+        }
+        out.push_back(p[3]);
+    }
+    return true;
+}
+
 bool DecodeImage(const uint8_t* data, size_t size, Image& out, std::string& error) {
     if (data == nullptr || size == 0) {
         error = "no image bytes";

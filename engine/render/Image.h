@@ -28,6 +28,10 @@ struct Image {
     void SetPixel(int x, int y, Color c);
 };
 
+// The opacities of an image whose every pixel is white (a font atlas, a white icon), one byte a pixel in the
+// same order; false, with out empty, when any pixel has colour.
+bool WhiteOpacities(const Image& image, std::vector<uint8_t>& out);
+
 // Decodes PNG, JPEG, TGA or BMP bytes; on failure returns false and describes why in error.
 bool DecodeImage(const uint8_t* data, size_t size, Image& out, std::string& error);
 // Reads and decodes an image file; the error names the file.

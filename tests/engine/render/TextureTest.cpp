@@ -1,6 +1,7 @@
 // Texture pixels freed while a backend holds its own copy: a texture with a source builds them again when
 // asked, keeping its size and version (so nothing is uploaded again); without a source, or once edited by
-// hand, the pixels are the only copy and stay. Image files and font atlases come with their sources.
+// hand, the pixels are the only copy and stay. Image files and font atlases come with their sources; white
+// images that vary only in opacity go up as that one channel.
 
 #include "engine/render/Texture.h"
 
@@ -62,4 +63,17 @@ TEST(TexturePixels, ImageFilesAndFontAtlasesBuildTheSamePixelsAgain) {
         ASSERT_TRUE(t->released());
         EXPECT_TRUE(t->image().rgba == before);
     }
+}
+
+TEST(TexturePixels, OnlyWhollyWhiteImagesGoUpAsTheirOpacities) {
+    std::vector<uint8_t> opacity;
+    ASSERT_FALSE(WhiteOpacities(Image(2, 2, Color::Clear()), opacity)) << "transparent black is not white";
+    EXPECT_TRUE(opacity.empty());
+    Image white(2, 2, Color{1, 1, 1, 0});
+    white.SetPixel(1, 1, Color{1, 1, 1, 1});
+    ASSERT_TRUE(WhiteOpacities(white, opacity));
+    EXPECT_EQ(opacity, (std::vector<uint8_t>{0, 0, 0, 255}));
+    white.SetPixel(0, 0, Color{1, 1, 0.99f, 0});
+    EXPECT_FALSE(WhiteOpacities(white, opacity)) << "a hint of colour keeps all four channels";
+    EXPECT_TRUE(opacity.empty());
 }
