@@ -167,8 +167,8 @@ private:
                     {{x0 * k, z0 * k}, {x0 * k, z1 * k}, {x1 * k, z1 * k}, {x1 * k, z0 * k}});
     }
 
-    // Calls side(p, q, normal) for each piece, between the tile lines, of the sides of a land piece that
-    // meet water: p and q at road level, normal facing out.
+    // Calls side(p, q, normal) for each piece, between the tile lines, of a land piece's sides that do not
+    // lie on the rim of the ground: p and q at road level, normal facing out.
     template <class Side>
     void ForEachQuay(const GroundRect& l, Side&& side) const {
         struct Edge {
