@@ -1,5 +1,7 @@
 #include "engine/render/Font.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -16,6 +18,8 @@ constexpr uint32_t kReplacement = 0xFFFD;
 // Baked sizes are whole pixels in this range; larger text scales the biggest atlas up.
 constexpr int kMinBakedSize = 6;
 constexpr int kMaxBakedSize = 128;
+// Edge of the largest glyph atlas, pixels.
+constexpr int kMaxAtlasSize = 4096;
 
 // Code point ranges baked into every atlas: ASCII, Latin-1 (the game's Portuguese texts), typographic
 // punctuation and the euro sign.
@@ -207,7 +211,7 @@ Font::Baked& Font::BakedFor(float size) {
     std::vector<std::vector<stbtt_packedchar>> packed(kRangeCount);
     std::vector<uint8_t> alpha;
     int dim = 128;
-    for (; dim <= 4096; dim *= 2) {
+    for (; dim <= kMaxAtlasSize; dim *= 2) {
         alpha.assign(static_cast<size_t>(dim) * static_cast<size_t>(dim), 0);
         stbtt_pack_context pc;
         if (stbtt_PackBegin(&pc, alpha.data(), dim, dim, 0, 1, nullptr) == 0) {
@@ -227,6 +231,13 @@ Font::Baked& Font::BakedFor(float size) {
         if (ok != 0) {
             break;
         }
+    }
+    if (dim > kMaxAtlasSize) {
+        // A font whose glyphs are huge for their em (bad metrics) keeps the glyphs that fitted the largest
+        // atlas; the others draw as nothing.
+        dim = kMaxAtlasSize;
+        Log::Error(name_ + ": the glyphs at " + std::to_string(px) + " px do not fit a " +
+                   std::to_string(kMaxAtlasSize) + " px atlas; some will not be drawn");
     }
     baked->atlas->SetImage(AtlasImage(alpha, dim));
     // The coverage alone, a quarter of the pixels' size, builds them again once the backend holds its copy.
