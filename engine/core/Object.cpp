@@ -93,6 +93,7 @@ Component* Object::AddComponent(const TypeInfo& type) {
     Component* c = type.create();
     c->object_ = this;
     components_.emplace_back(c);
+    ++componentsVersion_;
     if (!isTemplate()) {
         world_->IndexComponent(c);
     }

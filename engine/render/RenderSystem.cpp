@@ -29,7 +29,7 @@ namespace {
 // renderer has no textured material of its own.
 const Material* MaterialFor(MeshRenderer& r, size_t i) {
     const Material* m = i < r.sharedMaterials.size() ? r.sharedMaterials[i].get() : nullptr;
-    if (TextMesh* text = r.GetComponent<TextMesh>(); text != nullptr && (m == nullptr || !m->mainTexture)) {
+    if (TextMesh* text = r.textMesh(); text != nullptr && (m == nullptr || !m->mainTexture)) {
         return text->fontMaterial().get();
     }
     return m;
@@ -257,7 +257,7 @@ void RenderSystem::FreeUploadedCopy(MeshRenderer& renderer) {
     if (offscreen_ || !(backend_->Holds(mesh) || backend_->Upload(mesh))) {
         return;
     }
-    if (MeshFilter* filter = renderer.GetComponent<MeshFilter>(); filter && filter->sharedMesh) {
+    if (MeshFilter* filter = renderer.meshFilter(); filter && filter->sharedMesh) {
         filter->sharedMesh->ReleaseCpuCopy();
         freedThisFrame_ = true;
     }
