@@ -49,6 +49,10 @@ const Matrix4& Transform::RebuildWorld() const {
 }
 
 Vec3 Transform::position() const {
+    if (parent_ == nullptr) {
+        // The world matrix of a root carries its local position unchanged.
+        return localPosition_;
+    }
     const Matrix4& m = localToWorldMatrix();
     return {m.At(0, 3), m.At(1, 3), m.At(2, 3)};
 }
