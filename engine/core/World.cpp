@@ -119,7 +119,7 @@ Object* World::CloneTree(const Object& src, Scene* scene,
             continue;
         }
         Component* dc = sc->GetType().create();
-        dc->object_ = dst;
+        dc->AttachTo(*dst);
         dst->components_.emplace_back(dc);
         ++dst->componentsVersion_;
         map[sc] = dc;
