@@ -16,8 +16,9 @@ const TypeInfo& Component::StaticType() {
     return *info;
 }
 
-Transform& Component::transform() const {
-    return object_->transform();
+void Component::AttachTo(Object& object) {
+    object_ = &object;
+    transform_ = &object.transform();
 }
 World& Component::world() const {
     return object_->world();

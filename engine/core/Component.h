@@ -21,7 +21,7 @@ public:
     static void Reflect(TypeBuilder<Component>&) {}
 
     Object& gameObject() const { return *object_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     World& world() const;
     // The object's name.
     const std::string& name() const;
@@ -45,8 +45,11 @@ private:
     friend class Object;
     friend class World;
     friend class Behaviour;
+    // Puts the component on its object, for good.
+    void AttachTo(Object& object);
     Object* object_ = nullptr;
-    size_t typeSlot_ = SIZE_MAX; // position in the world's list of its type
+    Transform* transform_ = nullptr; // the object's transform, read on every frame by most components
+    size_t typeSlot_ = SIZE_MAX;     // position in the world's list of its type
     bool awoken_ = false;
     bool destroying_ = false;
 };

@@ -8,8 +8,8 @@ namespace engine {
 Object::Object(World& world, Scene* scene, std::string name)
     : world_(&world), scene_(scene), name_(std::move(name)) {
     auto t = std::make_unique<Transform>();
-    t->object_ = this;
     transform_ = t.get();
+    t->AttachTo(*this);
     components_.push_back(std::move(t));
 }
 
@@ -91,8 +91,9 @@ Component* Object::AddComponent(const TypeInfo& type) {
         return transform_;
     }
     Component* c = type.create();
-    c->object_ = this;
+    c->AttachTo(*this);
     components_.emplace_back(c);
+    ++componentsVersion_;
     if (!isTemplate()) {
         world_->IndexComponent(c);
     }

@@ -42,6 +42,9 @@ public:
 
     // Components, the transform first.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Counts every change of what GetComponent can find here (a component added, or one destroyed), so that
+    // a component may keep what it looked up on its object until this moves on.
+    uint64_t componentsVersion() const { return componentsVersion_; }
     Component* AddComponent(const TypeInfo& type);
     template <class T>
     T* AddComponent() {
@@ -101,6 +104,7 @@ private:
     Transform* transform_ = nullptr;
     size_t nameSlot_ = SIZE_MAX; // position in the world's list of objects with this name
     size_t tagSlot_ = SIZE_MAX;  // position in the world's list of objects with this tag
+    uint64_t componentsVersion_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

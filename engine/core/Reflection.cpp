@@ -54,15 +54,6 @@ const std::string& NameOf(uint32_t id) {
     return id < t.names.size() ? t.names[id] : t.names[0];
 }
 
-bool TypeInfo::IsA(const TypeInfo* other) const {
-    for (const TypeInfo* t = this; t; t = t->base) {
-        if (t == other) {
-            return true;
-        }
-    }
-    return false;
-}
-
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
     for (const TypeInfo* t = this; t; t = t->base) {
         for (const FieldInfo& f : t->fields) {

@@ -146,7 +146,15 @@ struct TypeInfo {
     Hooks hooks;                          // including inherited ones
     std::vector<const TypeInfo*> derived; // direct subtypes
 
-    bool IsA(const TypeInfo* other) const;
+    // This type or one it derives from is other.
+    bool IsA(const TypeInfo* other) const {
+        for (const TypeInfo* t = this; t; t = t->base) {
+            if (t == other) {
+                return true;
+            }
+        }
+        return false;
+    }
     // Own field, then inherited ones.
     const FieldInfo* FindField(std::string_view field) const;
     // Own method, then inherited ones; null when none.

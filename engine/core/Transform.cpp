@@ -20,10 +20,6 @@ void Transform::MarkDirty() {
     }
 }
 
-uint64_t Transform::worldVersion() const {
-    return version_;
-}
-
 void Transform::SetLocalPosition(const Vec3& p) {
     localPosition_ = p;
     MarkDirty();
@@ -45,16 +41,18 @@ void Transform::SetLocalScale(const Vec3& s) {
     MarkDirty();
 }
 
-const Matrix4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        dirty_ = false;
-    }
+const Matrix4& Transform::RebuildWorld() const {
+    Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    dirty_ = false;
     return world_;
 }
 
 Vec3 Transform::position() const {
+    if (parent_ == nullptr) {
+        // The world matrix of a root carries its local position unchanged.
+        return localPosition_;
+    }
     const Matrix4& m = localToWorldMatrix();
     return {m.At(0, 3), m.At(1, 3), m.At(2, 3)};
 }

@@ -74,7 +74,7 @@ public:
     Vec3 InverseTransformVector(const Vec3& v) const { return worldToLocalMatrix().MultiplyVector(v); }
     Vec3 TransformPoint(const Vec3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vec3 InverseTransformPoint(const Vec3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
-    const Matrix4& localToWorldMatrix() const;
+    const Matrix4& localToWorldMatrix() const { return dirty_ ? RebuildWorld() : world_; }
     Matrix4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
 
     // Hierarchy.
@@ -94,7 +94,7 @@ public:
 
     // Counts every change of this transform's world pose, including changes through a parent; systems compare
     // it with the value they saw last to tell that code moved the object.
-    uint64_t worldVersion() const;
+    uint64_t worldVersion() const { return version_; }
 
     // The system told of changes to this object; null when none watches it.
     TransformWatcher* watcher() const { return watcher_; }
@@ -104,6 +104,8 @@ private:
     friend class World;
     friend class Object;
     void MarkDirty();
+    // Recomputes the world matrix from the local pose and the parent's, and returns it.
+    const Matrix4& RebuildWorld() const;
 
     Vec3 localPosition_;
     Quat localRotation_;

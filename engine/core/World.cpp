@@ -119,8 +119,9 @@ Object* World::CloneTree(const Object& src, Scene* scene,
             continue;
         }
         Component* dc = sc->GetType().create();
-        dc->object_ = dst;
+        dc->AttachTo(*dst);
         dst->components_.emplace_back(dc);
+        ++dst->componentsVersion_;
         map[sc] = dc;
         pairs.emplace_back(sc, dc);
     }
@@ -420,6 +421,7 @@ void World::DestroyComponentNow(Component* c) {
         return;
     }
     c->destroying_ = true;
+    ++c->object_->componentsVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         SetLive(b, false);
         scheduler_.StopRoutines(*b);
@@ -474,6 +476,7 @@ void World::DestroyNow(Object* root) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             c->destroying_ = true;
+            ++o->componentsVersion_;
             if (c->awoken_ && c->GetType().hooks.onDestroy) {
                 c->GetType().hooks.onDestroy(c);
             }

@@ -74,11 +74,30 @@ std::vector<Material*> MeshRenderer::materials() {
     return out;
 }
 
+void MeshRenderer::RefreshLookups() const {
+    const uint64_t version = gameObject().componentsVersion();
+    if (version != lookedUp_) {
+        filter_ = GetComponent<MeshFilter>();
+        text_ = GetComponent<TextMesh>();
+        lookedUp_ = version;
+    }
+}
+
+MeshFilter* MeshRenderer::meshFilter() const {
+    RefreshLookups();
+    return filter_;
+}
+
+TextMesh* MeshRenderer::textMesh() const {
+    RefreshLookups();
+    return text_;
+}
+
 const Mesh* MeshRenderer::drawnMesh() const {
-    if (const MeshFilter* f = GetComponent<MeshFilter>(); f != nullptr && f->sharedMesh) {
+    if (const MeshFilter* f = meshFilter(); f != nullptr && f->sharedMesh) {
         return f->sharedMesh.get();
     }
-    if (TextMesh* t = GetComponent<TextMesh>(); t != nullptr) {
+    if (TextMesh* t = textMesh(); t != nullptr) {
         return &t->BuiltMesh();
     }
     return nullptr;

@@ -9,12 +9,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace engine {
 
 class RenderSystem;
+class TextMesh;
 
 class MeshFilter : public Component {
     ROTOR_COMPONENT(MeshFilter, Component)
@@ -48,6 +50,10 @@ public:
     // Own copies of every material.
     std::vector<Material*> materials();
 
+    // The object's MeshFilter and TextMesh (null when it has none), kept between frames until the object's
+    // components change.
+    MeshFilter* meshFilter() const;
+    TextMesh* textMesh() const;
     // The mesh this renderer draws: its object's MeshFilter mesh, or the object's TextMesh.
     const Mesh* drawnMesh() const;
     // Box around the drawn mesh in world space, metres; a zero box at the object when there is no mesh.
@@ -58,9 +64,14 @@ private:
     void Awake();
     // Own copy of material slot i.
     Material* Instance(size_t i);
+    // Looks the object's MeshFilter and TextMesh up again when its components have changed.
+    void RefreshLookups() const;
 
     RenderSystem* system_ = nullptr;         // set at Awake; cleared if the system goes first
     std::vector<const Material*> instanced_; // slots already holding this renderer's own copies
+    mutable MeshFilter* filter_ = nullptr;   // the object's MeshFilter as last looked up
+    mutable TextMesh* text_ = nullptr;       // the object's TextMesh as last looked up
+    mutable uint64_t lookedUp_ = UINT64_MAX; // the object's components version at that look-up
 };
 
 } // namespace engine

@@ -32,11 +32,18 @@ public:
 };
 
 // Plans every frame exactly as a drawing backend would and counts the draw calls; draws nothing. For headless
-// runs and tests.
+// runs and tests. A run that never reads the figures (the headless runner) can leave planning off: the frames
+// are then dropped unplanned and the figures stay at zero.
 class NullBackend final : public RenderBackend {
 public:
-    // Plans the frame.
-    void Render(const RenderFrame& frame) override { plan_.Build(frame, QualitySettings::renderScale()); }
+    // Plans every frame unless plans is false.
+    explicit NullBackend(bool plans = true) : plans_(plans) {}
+    // Plans the frame, when planning is on.
+    void Render(const RenderFrame& frame) override {
+        if (plans_) {
+            plan_.Build(frame, QualitySettings::renderScale());
+        }
+    }
     // Figures of the last plan.
     const RenderStats& stats() const override { return plan_.stats; }
     // "null".
@@ -45,6 +52,7 @@ public:
     const RenderPlan& plan() const { return plan_; }
 
 private:
+    bool plans_; // whether frames are planned
     RenderPlan plan_;
 };
 

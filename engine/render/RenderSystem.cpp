@@ -29,7 +29,7 @@ namespace {
 // renderer has no textured material of its own.
 const Material* MaterialFor(MeshRenderer& r, size_t i) {
     const Material* m = i < r.sharedMaterials.size() ? r.sharedMaterials[i].get() : nullptr;
-    if (TextMesh* text = r.GetComponent<TextMesh>(); text != nullptr && (m == nullptr || !m->mainTexture)) {
+    if (TextMesh* text = r.textMesh(); text != nullptr && (m == nullptr || !m->mainTexture)) {
         return text->fontMaterial().get();
     }
     return m;
@@ -285,7 +285,7 @@ void RenderSystem::FreeUploadedPixels() {
 
 void RenderSystem::FreeUploadedCopy(MeshRenderer& renderer) {
     // Meshes out of view are uploaded now too, so that their lists go and no later frame pays for the upload.
-    if (MeshFilter* filter = renderer.GetComponent<MeshFilter>(); filter && filter->sharedMesh) {
+    if (MeshFilter* filter = renderer.meshFilter(); filter && filter->sharedMesh) {
         freedThisFrame_ = Preload(*filter->sharedMesh) || freedThisFrame_;
     }
 }

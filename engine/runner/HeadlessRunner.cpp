@@ -169,6 +169,9 @@ int HeadlessRunner::Run(std::ostream& out) {
     // Desktop rules with no devices: sound goes to the loopback device.
     PrepareRun(options_, RuntimePlatform::Headless);
     World world;
+    // Nothing in a headless run reads the figures of a plan (dumps show the scene, screenshots draw a frame
+    // of their own), so frames are not planned.
+    world.GetSystem<RenderSystem>().SetBackend(std::make_unique<NullBackend>(false));
     world.input().SetTouchSupported(options_.phone);
     if (options_.prepareWorld) {
         options_.prepareWorld(world);

@@ -167,6 +167,21 @@ TEST_F(RenderScene, OnlyLiveRenderersOnVisibleLayersAreDrawn) {
     EXPECT_EQ(stats.drawCalls, 1);
 }
 
+TEST_F(RenderScene, ARendererDrawsWhatItsObjectHoldsAfterItsComponentsComeAndGo) {
+    MakeCamera("cam");
+    MeshRenderer* r = MakeBox({0, 0, 0});
+    EXPECT_EQ(Frame().instances, 1);
+    world.Destroy(r->GetComponent<MeshFilter>());
+    EXPECT_EQ(r->drawnMesh(), box.get()) << "still there until the end of the frame";
+    EXPECT_EQ(Frame().instances, 1);
+    EXPECT_EQ(r->drawnMesh(), nullptr) << "a destroyed filter is never drawn";
+    EXPECT_EQ(Frame().instances, 0);
+    auto other = std::make_shared<Mesh>(Mesh::Box());
+    r->gameObject().AddComponent<MeshFilter>()->sharedMesh = other;
+    EXPECT_EQ(r->drawnMesh(), other.get());
+    EXPECT_EQ(Frame().instances, 1);
+}
+
 namespace {
 // A backend that holds every mesh and texture it is given, as a GPU backend does once it has uploaded them.
 class HoldingBackend final : public RenderBackend {
