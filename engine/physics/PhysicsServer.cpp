@@ -106,6 +106,7 @@ PhysicsServer::Impl::Impl() {
     layerRows.fill(kAllLayers);
     // Contact points live up to Bullet's fixed 2 cm contact distance, not one that grows with shape size.
     dispatcher.setDispatcherFlags(0);
+    UseNearChildren(dispatcher);
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
     // A moving body's broadphase leaf reaches half its size ahead along its motion, so a vehicle driving on

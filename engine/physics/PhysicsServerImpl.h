@@ -4,8 +4,8 @@
 //
 // The server is split by concern: PhysicsServer.cpp (construction, world settings, bodies and the step),
 // PhysicsShapes.cpp (shapes, and the backend body built from them), PhysicsLayers.cpp (collision layers and
-// which pairs Bullet may test), PhysicsContacts.cpp (contact and trigger events), PhysicsQueries.cpp (ray
-// casts).
+// which pairs Bullet may test), PhysicsCompound.cpp (collisions with bodies of many shapes),
+// PhysicsContacts.cpp (contact and trigger events), PhysicsQueries.cpp (ray casts).
 //
 // Layout: every body is one btRigidBody whose collision shape holds its enabled solid shapes (the shape
 // itself when there is one centred on the centre of mass, a compound otherwise). Bullet wants the body's
@@ -191,6 +191,11 @@ struct OverlapFilter : btOverlapFilterCallback {
 // Shapes (PhysicsShapes.cpp).
 // Centre of the solid shapes weighted by volume, body frame; the origin when they have no volume.
 Vec3 VolumeCenter(const std::vector<Shape*>& solids);
+
+// Compounds (PhysicsCompound.cpp).
+// Has the dispatcher pair a compound with a shape that is not one through an algorithm that visits only the
+// children near that shape (Bullet's own walks every child on every step).
+void UseNearChildren(btCollisionDispatcher& dispatcher);
 
 // Contacts (PhysicsContacts.cpp).
 // Bullet calls this for every contact point it adds or refreshes; the point's index fields then name our
