@@ -281,6 +281,9 @@ void PhysicsServer::Impl::Rebuild(Body& b) {
         for (Shape* s : b.solids) {
             b.compound->addChildShape(toCenter * ToBt(s->desc.localPose), s->geometry->shape.get());
         }
+        // Children added one by one leave a tree of loose, overlapping boxes; built again from the top it
+        // finds what a mover or a ray reaches in a few steps even over thousands of buildings.
+        b.compound->getDynamicAabbTree()->optimizeTopDown();
         collision = b.compound.get();
     }
     b.rigidBody.setCollisionShape(collision);

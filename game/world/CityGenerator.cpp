@@ -38,6 +38,9 @@ ROTOR_REFLECT(CityGenerator) {
 
 namespace {
 
+// Building bodies along each edge of the city.
+constexpr int kBodyRegions = 4;
+
 const char* const kSurfaceNames[kCitySurfaceCount] = {"Facade", "Glass", "Plain", "Road", "Water", "Helipad"};
 
 } // namespace
@@ -163,19 +166,24 @@ void CityGenerator::BuildTiles(Object& parent) {
 
 void CityGenerator::BuildColliders(Object& parent) {
     Object* colliders = world().CreateObject("Colliders", &parent.transform());
-    // The buildings of a render tile form one body that never moves: one kinematic body with many boxes
-    // costs the simulation far less than thousands of separate static ones.
-    std::vector<Object*> tileBodies(static_cast<size_t>(plan_->tilesPerSide * plan_->tilesPerSide), nullptr);
+    // The buildings form a few bodies that never move, each over a fixed share of the city (kBodyRegions
+    // along each edge, whatever the city's size): one kinematic body with many boxes costs the simulation far
+    // less than thousands of separate static ones, its tree of boxes finds the few a mover reaches, and the
+    // physics step visits every body, so their number does not grow with the city.
+    const int perSide = plan_->tilesPerSide;
+    const int regions = std::min(perSide, kBodyRegions);
+    std::vector<Object*> bodies(static_cast<size_t>(regions * regions), nullptr);
     for (const ColliderGroup& g : plan_->groups) {
         if (g.centers.empty()) {
             continue;
         }
         Transform* under = &colliders->transform();
         if (g.tile >= 0) {
-            Object*& body = tileBodies[static_cast<size_t>(g.tile)];
+            const int rx = g.tile % perSide * regions / perSide;
+            const int rz = g.tile / perSide * regions / perSide;
+            Object*& body = bodies[static_cast<size_t>(rz * regions + rx)];
             if (!body) {
-                body = world().CreateObject("Buildings_" + std::to_string(g.tile % plan_->tilesPerSide) +
-                                                "_" + std::to_string(g.tile / plan_->tilesPerSide),
+                body = world().CreateObject("Buildings_" + std::to_string(rx) + "_" + std::to_string(rz),
                                             &colliders->transform());
                 auto* rb = body->AddComponent<engine::Rigidbody>();
                 rb->isKinematic = true;

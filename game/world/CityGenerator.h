@@ -20,7 +20,8 @@
 //   City/Colliders/Water_Bay, Water_River, Water_Pond  solid box colliders of the water (names carry "Water")
 //   City/Colliders/Bridge_<nn>                       deck, rails and pylons of each bridge
 //   City/Colliders/Buildings_<x>_<z>/Block_<i>_<j>  every building of block (i, j), in the one kinematic
-//                                                    body of its render tile (it never moves)
+//                                                    body of its part of the city (it never moves; the
+//                                                    city is cut into at most 4 x 4 such parts)
 //   City/Colliders/HelipadBase_<pad name>            the platform under a pad
 //   City/TrafficPaths/TrafficPath_<nn>               closed street loops for traffic: children
 //                                                    "WayPoint_1" ... "WayPoint_<n>" in driving order (right-
