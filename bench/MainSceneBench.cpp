@@ -138,15 +138,16 @@ BENCHMARK(BM_MainSceneFlightFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMil
 
 // A generated city of the given edge (m) with one box flying the route over downtown: the physics frame and
 // the ray cast a dust puff makes, against a growing number of still colliders. Only the colliders grow: the
-// city's meshes are switched off (drawing is timed by the drawn frames) and no traffic drives, so the one
-// box and its ray are all that moves at every size.
+// city's meshes are removed (drawing is timed by the drawn frames, and the renderers of switched-off meshes
+// would still be visited) and no traffic drives, so the one box and its ray are all that moves at every
+// size.
 void BM_CitySizeFrame(benchmark::State& state) {
     World world;
     auto* city = world.CreateObject("CityGenerator")->AddComponent<game::CityGenerator>();
     city->citySize = static_cast<float>(state.range(0));
     city->Build();
     if (Transform* tiles = city->city()->transform().Find("Tiles")) {
-        tiles->gameObject().SetActive(false);
+        world.DestroyImmediate(&tiles->gameObject());
     }
     Object* box = world.CreateObject("Box");
     box->AddComponent<BoxCollider>()->size = {3, 2, 9};
