@@ -64,14 +64,33 @@ void MoverWorld::updateAabbs() {
     }
 }
 
+namespace {
+
+// A moving body's velocity from its sweep since the last step. A body code has not moved since then has
+// none; Bullet would work that zero out through a matrix inverse, a rotation and an arc cosine, and that is
+// often: traffic moves once a frame, and a frame holds two steps now and then.
+void SaveSweep(btRigidBody& body, btScalar timeStep) {
+    if (timeStep != 0 && body.getWorldTransform() == body.getInterpolationWorldTransform()) {
+        const btVector3 none(0, 0, 0);
+        body.setLinearVelocity(none);
+        body.setAngularVelocity(none);
+        body.setInterpolationLinearVelocity(none);
+        body.setInterpolationAngularVelocity(none);
+        return;
+    }
+    body.saveKinematicState(timeStep);
+}
+
+} // namespace
+
 void MoverWorld::saveKinematicState(btScalar timeStep) {
     for (btCollisionObject* object : movers_) {
         if (btRigidBody* body = btRigidBody::upcast(object); body && body->isKinematicObject()) {
-            body->saveKinematicState(timeStep);
+            SaveSweep(*body, timeStep);
         }
     }
     for (btRigidBody* body : loose_) {
-        body->saveKinematicState(timeStep);
+        SaveSweep(*body, timeStep);
     }
 }
 
