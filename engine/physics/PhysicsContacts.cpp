@@ -36,7 +36,7 @@ bool OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap
 void PhysicsServer::Impl::SyncTriggers() {
     for (Shape* s : triggers) {
         if (Moves(*s->body)) {
-            s->triggerObject->setWorldTransform(Frame(*s->body) * ToBt(s->desc.localPose));
+            s->triggerObject->object.setWorldTransform(Frame(*s->body) * ToBt(s->desc.localPose));
         }
     }
 }

@@ -78,7 +78,7 @@ struct RayCollector : btBroadphaseRayCallback {
             return;
         }
         closest.current = &s;
-        btCollisionWorld::rayTestSingle(from_, to_, object, s.geometry->shape.get(), world, closest);
+        btCollisionWorld::rayTestSingle(from_, to_, object, s.geometry.shape.get(), world, closest);
     }
 
     Closest closest;

@@ -131,14 +131,20 @@ struct Geometry {
     std::unique_ptr<btCollisionShape> shape;
 };
 
+// The collision object of a live trigger shape, which follows its body.
+struct TriggerObject {
+    btCollisionObject object;
+    Collidable collidable;
+};
+
+// Kept small: a city holds tens of thousands.
 struct Shape {
     ShapeId id;
     Body* body = nullptr;
     ShapeDesc desc;
     float volume = 0; // m^3, spreads the body's mass over its solid shapes
-    std::unique_ptr<Geometry> geometry;
-    std::unique_ptr<btCollisionObject> triggerObject; // while a live trigger
-    Collidable triggerCollidable;
+    Geometry geometry;
+    std::unique_ptr<TriggerObject> triggerObject; // while a live trigger
 };
 
 struct Body {
@@ -305,13 +311,13 @@ struct PhysicsServer::Impl {
     LayerRows layerRows;
     SlotMap<Body> bodies;
     SlotMap<Shape> shapes;
-    std::vector<Body*> dynamicBodies;               // in creation order
-    std::vector<Shape*> triggers;                   // live trigger shapes
-    std::vector<BodyId> dirtyBodies;                // to rebuild before the next step or query
-    std::vector<std::unique_ptr<Geometry>> retired; // replaced geometry Bullet may still refer to until then
-    bool queriesStale = false;                      // bodies moved since the broadphase last saw them
-    std::vector<PairState> touching;                // sorted by key
-    std::vector<ManifoldRef> manifolds;             // scratch for CollectEvents
+    std::vector<Body*> dynamicBodies;   // in creation order
+    std::vector<Shape*> triggers;       // live trigger shapes
+    std::vector<BodyId> dirtyBodies;    // to rebuild before the next step or query
+    std::vector<Geometry> retired;      // replaced geometry Bullet may still refer to until then
+    bool queriesStale = false;          // bodies moved since the broadphase last saw them
+    std::vector<PairState> touching;    // sorted by key
+    std::vector<ManifoldRef> manifolds; // scratch for CollectEvents
     std::vector<ContactEvent> contactEvents;
     std::vector<TriggerEvent> triggerEvents;
 

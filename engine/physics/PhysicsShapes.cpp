@@ -89,28 +89,28 @@ std::string ShapeProblem(const ShapeDesc& d) {
     return "unknown shape type";
 }
 
-std::unique_ptr<Geometry> MakeGeometry(const ShapeDesc& d) {
-    auto g = std::make_unique<Geometry>();
+Geometry MakeGeometry(const ShapeDesc& d) {
+    Geometry g;
     switch (d.type) {
     case ShapeType::Box:
-        g->shape = std::make_unique<btBoxShape>(ToBt(d.halfExtents));
+        g.shape = std::make_unique<btBoxShape>(ToBt(d.halfExtents));
         break;
     case ShapeType::Sphere:
-        g->shape = std::make_unique<btSphereShape>(d.radius);
+        g.shape = std::make_unique<btSphereShape>(d.radius);
         break;
     case ShapeType::Capsule: {
         float middle = std::max(0.0f, d.height - 2.0f * d.radius);
         if (d.axis == 0) {
-            g->shape = std::make_unique<btCapsuleShapeX>(d.radius, middle);
+            g.shape = std::make_unique<btCapsuleShapeX>(d.radius, middle);
         } else if (d.axis == 2) {
-            g->shape = std::make_unique<btCapsuleShapeZ>(d.radius, middle);
+            g.shape = std::make_unique<btCapsuleShapeZ>(d.radius, middle);
         } else {
-            g->shape = std::make_unique<btCapsuleShape>(d.radius, middle);
+            g.shape = std::make_unique<btCapsuleShape>(d.radius, middle);
         }
         break;
     }
     case ShapeType::Mesh: {
-        auto& m = *(g->mesh = std::make_unique<MeshArrays>());
+        auto& m = *(g.mesh = std::make_unique<MeshArrays>());
         m.vertices.reserve(d.mesh->vertices.size() * 3);
         for (const Vec3& v : d.mesh->vertices) {
             m.vertices.insert(m.vertices.end(), {v.x, v.y, v.z});
@@ -120,7 +120,7 @@ std::unique_ptr<Geometry> MakeGeometry(const ShapeDesc& d) {
             static_cast<int>(m.indices.size() / 3), m.indices.data(), static_cast<int>(3 * sizeof(int)),
             static_cast<int>(d.mesh->vertices.size()), m.vertices.data(),
             static_cast<int>(3 * sizeof(float)));
-        g->shape = std::make_unique<btBvhTriangleMeshShape>(m.triangles.get(), true);
+        g.shape = std::make_unique<btBvhTriangleMeshShape>(m.triangles.get(), true);
         break;
     }
     }
@@ -158,8 +158,8 @@ void PhysicsServer::Impl::RemoveTrigger(Shape& s) {
     if (!s.triggerObject) {
         return;
     }
-    world.Leaving(s.triggerObject.get());
-    world.removeCollisionObject(s.triggerObject.get());
+    world.Leaving(&s.triggerObject->object);
+    world.removeCollisionObject(&s.triggerObject->object);
     s.triggerObject.reset();
     triggers.erase(std::find(triggers.begin(), triggers.end(), &s));
 }
@@ -178,19 +178,22 @@ void PhysicsServer::Impl::RemoveFromWorld(Body& b) {
 
 void PhysicsServer::Impl::AddTrigger(Shape& s) {
     const Body& b = *s.body;
-    auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(s.geometry->shape.get());
-    object->setUserPointer(&s.triggerCollidable);
+    auto trigger = std::make_unique<TriggerObject>();
+    trigger->collidable.body = s.body;
+    trigger->collidable.trigger = &s;
+    trigger->collidable.key = {true, s.id.generation, s.id.index};
+    btCollisionObject* object = &trigger->object;
+    object->setCollisionShape(s.geometry.shape.get());
+    object->setUserPointer(&trigger->collidable);
     object->setCollisionFlags(
         btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
         (Moves(b) ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
     object->setWorldTransform(Frame(b) * ToBt(s.desc.localPose));
     uint32_t group = 1u << s.desc.layer;
-    world.addCollisionObject(object.get(), static_cast<int>(group),
-                             static_cast<int>(layerRows[s.desc.layer]));
+    world.addCollisionObject(object, static_cast<int>(group), static_cast<int>(layerRows[s.desc.layer]));
     object->forceActivationState(Moves(b) ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    world.Filed(object.get(), Moves(b));
-    s.triggerObject = std::move(object);
+    world.Filed(object, Moves(b));
+    s.triggerObject = std::move(trigger);
     triggers.push_back(&s);
 }
 
@@ -230,7 +233,7 @@ btVector3 PhysicsServer::Impl::Inertia(const Body& b) const {
     for (const Shape* s : b.solids) {
         float m = mass * s->volume / total;
         btVector3 own;
-        s->geometry->shape->calculateLocalInertia(m, own);
+        s->geometry.shape->calculateLocalInertia(m, own);
         btMatrix3x3 turn(ToBt(s->desc.localPose.rotation));
         sum += turn.scaled(own) * turn.transpose();
         btVector3 d = ToBt(s->desc.localPose.position - b.appliedCenter);
@@ -278,11 +281,11 @@ void PhysicsServer::Impl::Rebuild(Body& b) {
     btCollisionShape* collision = &placeholder;
     btTransform toCenter = Translation(b.appliedCenter).inverse();
     if (b.solids.size() == 1 && IsIdentity(toCenter * ToBt(b.solids[0]->desc.localPose))) {
-        collision = b.solids[0]->geometry->shape.get();
+        collision = b.solids[0]->geometry.shape.get();
     } else if (!b.solids.empty()) {
         b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
         for (Shape* s : b.solids) {
-            b.compound->addChildShape(toCenter * ToBt(s->desc.localPose), s->geometry->shape.get());
+            b.compound->addChildShape(toCenter * ToBt(s->desc.localPose), s->geometry.shape.get());
         }
         // Children added one by one leave a tree of loose, overlapping boxes; built again from the top it
         // finds what a mover or a ray reaches in a few steps even over thousands of buildings. Groups of at
@@ -348,10 +351,7 @@ ShapeId PhysicsServer::AddShape(BodyId bodyId, const ShapeDesc& desc) {
     CleanPose(s.desc.localPose);
     s.volume = VolumeOf(desc);
     s.geometry = MakeGeometry(desc);
-    s.geometry->shape->setUserPointer(&s);
-    s.triggerCollidable.body = b;
-    s.triggerCollidable.trigger = &s;
-    s.triggerCollidable.key = {true, id.generation, id.index};
+    s.geometry.shape->setUserPointer(&s);
     b->shapes.push_back(&s);
     impl_->MarkDirty(*b);
     return s.id;
@@ -397,13 +397,13 @@ void PhysicsServer::UpdateShape(ShapeId id, const ShapeDesc& desc) {
         impl_->retired.push_back(std::move(s->geometry));
         s->volume = VolumeOf(desc);
         s->geometry = MakeGeometry(desc);
-        s->geometry->shape->setUserPointer(s);
+        s->geometry.shape->setUserPointer(s);
     }
     if (geometryChanged || roleChanged || (moved && !desc.isTrigger)) {
         impl_->MarkDirty(b);
     } else if (moved && s->triggerObject) {
-        s->triggerObject->setWorldTransform(Impl::Frame(b) * ToBt(s->desc.localPose));
-        impl_->world.updateSingleAabb(s->triggerObject.get());
+        s->triggerObject->object.setWorldTransform(Impl::Frame(b) * ToBt(s->desc.localPose));
+        impl_->world.updateSingleAabb(&s->triggerObject->object);
     }
 }
 

@@ -217,10 +217,9 @@ void PhysicsSystem::RemoveRigidbody(Rigidbody* body) {
 void PhysicsSystem::AddCollider(Collider* collider) {
     collider->system_ = this;
     collider->slot_ = static_cast<uint32_t>(colliders_.size());
-    ColliderSlot slot;
+    ColliderSlot& slot = colliders_.emplace_back();
     slot.collider = collider;
     slot.transform = &collider->transform();
-    colliders_.push_back(slot);
     slot.transform->SetWatcher(this);
     MarkDirty(*collider);
 }
@@ -433,7 +432,7 @@ void PhysicsSystem::Attach(ColliderSlot& slot) {
     }
     Placement place = PlaceIn(c, owner ? owner->transform() : *slot.transform);
     slot.scale = place.scale;
-    ShapeDesc& d = slot.pushed;
+    ShapeDesc& d = scratch_;
     d = ShapeDesc();
     c.DescribeGeometry(place.scale, d);
     d.localPose = place.pose;
@@ -441,14 +440,33 @@ void PhysicsSystem::Attach(ColliderSlot& slot) {
     d.layer = c.gameObject().layer();
     d.userData = Pack(&c);
     slot.shape = server_.AddShape(body, d);
+    Remember(slot, d);
     slot.seenVersion = slot.transform->worldVersion();
     slot.placed = true;
+}
+
+const ShapeDesc& PhysicsSystem::Sent(const ColliderSlot& slot) const {
+    static const ShapeDesc kNone;
+    if (slot.unheld) {
+        return *slot.unheld;
+    }
+    return slot.shape ? server_.GetShapeDesc(slot.shape) : kNone;
+}
+
+void PhysicsSystem::Remember(ColliderSlot& slot, const ShapeDesc& sent) {
+    if (slot.shape && SameShape(server_.GetShapeDesc(slot.shape), sent)) {
+        slot.unheld.reset();
+    } else if (slot.unheld) {
+        *slot.unheld = sent;
+    } else {
+        slot.unheld = std::make_unique<ShapeDesc>(sent);
+    }
 }
 
 void PhysicsSystem::PushCollider(ColliderSlot& slot) {
     Collider& c = *slot.collider;
     ShapeDesc& d = scratch_;
-    d = slot.pushed;
+    d = Sent(slot);
     uint64_t version = slot.transform->worldVersion();
     if (version != slot.seenVersion) {
         slot.seenVersion = version;
@@ -466,7 +484,7 @@ void PhysicsSystem::PushCollider(ColliderSlot& slot) {
     c.DescribeGeometry(slot.scale, d);
     d.isTrigger = c.isTrigger;
     d.layer = c.gameObject().layer();
-    if (SameShape(d, slot.pushed)) {
+    if (SameShape(d, Sent(slot))) {
         return;
     }
     if (slot.shape) {
@@ -477,7 +495,7 @@ void PhysicsSystem::PushCollider(ColliderSlot& slot) {
     if (c.owner_) {
         CenterChanged(*c.owner_);
     }
-    slot.pushed = d;
+    Remember(slot, d);
 }
 
 void PhysicsSystem::Sync() {

@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsServer.h"
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -74,7 +75,9 @@ private:
         Vec3 scale;               // scale the sizes took on when the placement was last worked out
         uint64_t seenVersion = 0; // transform version when the placement was last worked out
         bool placed = false;      // filed with a body (its shape may still have been refused)
-        ShapeDesc pushed;         // description last sent to the simulation
+        // The description last sent, kept only when the simulation does not hold it as sent (it refused it,
+        // or tidied its rotation); otherwise the simulation's own copy is the one (a city holds many).
+        std::unique_ptr<ShapeDesc> unheld;
     };
 
     // The body a collider belongs to: the nearest live Rigidbody on its object or above it.
@@ -94,6 +97,10 @@ private:
     void Detach(ColliderSlot& slot);
     // Sends the collider's description when it changed.
     void PushCollider(ColliderSlot& slot);
+    // The description last sent for the collider.
+    const ShapeDesc& Sent(const ColliderSlot& slot) const;
+    // Notes what was just sent, keeping a copy only when the simulation holds something else.
+    void Remember(ColliderSlot& slot, const ShapeDesc& sent);
     void PullBodies();
     void DeliverContacts();
     void DeliverTriggers();
