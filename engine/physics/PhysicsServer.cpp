@@ -66,9 +66,9 @@ void MoverWorld::updateAabbs() {
 
 namespace {
 
-// A moving body's velocity from its sweep since the last step. A body code has not moved since then has
-// none; Bullet would work that zero out through a matrix inverse, a rotation and an arc cosine, and that is
-// often: traffic moves once a frame, and a frame holds two steps now and then.
+// A moving body's velocity from its sweep since the last step. A body code has not moved since then (a
+// body once moved by code sweeps on every step, standing still or not) has none, which Bullet would work out
+// through a matrix inverse, a rotation and an arc cosine.
 void SaveSweep(btRigidBody& body, btScalar timeStep) {
     if (timeStep != 0 && body.getWorldTransform() == body.getInterpolationWorldTransform()) {
         const btVector3 none(0, 0, 0);
