@@ -3,10 +3,10 @@
 // with the scene (bodies of active Rigidbodies, the shapes of enabled colliders, poses and fields code
 // changed), steps once, writes the poses and velocities of bodies back into their objects, and then sends the
 // contact messages (see Physics.h). Rigidbodies are compared field by field, their poses watched; only those
-// not resting (kinematic and never moved by code) or touched by code are read back after a step, so a city's
-// still tile bodies cost a few field compares. Colliders are many (a city of buildings), so only those on the
-// list of changed ones are read: enabled, moved or re-layered (the system watches their transforms) or
-// refreshed.
+// not resting (kinematic and never moved by code) or touched by code are read back after a step, so the
+// city's few still building bodies cost a few field compares. Colliders are many (a city of buildings), so
+// only those on the list of changed ones are read: enabled, moved or re-layered (the system watches their
+// transforms) or refreshed.
 
 #include "engine/core/System.h"
 #include "engine/core/Transform.h"
