@@ -240,8 +240,10 @@ Font::Baked& Font::BakedFor(float size) {
                    std::to_string(kMaxAtlasSize) + " px atlas; some will not be drawn");
     }
     baked->atlas->SetImage(AtlasImage(alpha, dim));
-    // The coverage alone, a quarter of the pixels' size, builds them again once the backend holds its copy.
+    // The coverage alone, a quarter of the pixels' size, builds them again when a backend uploads them; until
+    // then (and once the backend holds its copy) the atlas keeps only the coverage.
     baked->atlas->SetSource([alpha = std::move(alpha), dim] { return AtlasImage(alpha, dim); });
+    baked->atlas->ReleaseCpuCopy();
     baked->atlas->SetWrapMode(WrapMode::Clamp);
     baked->atlas->name = name_ + " atlas " + std::to_string(px) + "px";
     for (int r = 0; r < kRangeCount; ++r) {
