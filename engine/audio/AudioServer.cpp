@@ -36,6 +36,10 @@ ALCcontext* g_currentContext = nullptr;
 
 constexpr int kAdvanceChunkFrames = 1024;
 
+// No source feeds an effect, so no voice needs effect sends: OpenAL keeps mixing state for every send of each
+// of its voices, which costs most of a megabyte for nothing.
+const ALCint kNoEffectSends[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+
 SlotKey KeyOf(AudioClipId id) {
     return {id.index, id.generation};
 }
@@ -95,7 +99,7 @@ struct AudioServer::Impl {
         if (!device) {
             return false;
         }
-        context = alcCreateContext(device, nullptr);
+        context = alcCreateContext(device, kNoEffectSends);
         if (!context) {
             alcCloseDevice(device);
             device = nullptr;
@@ -142,6 +146,8 @@ struct AudioServer::Impl {
                                      ALC_FALSE,
                                      ALC_OUTPUT_LIMITER_SOFT,
                                      ALC_FALSE,
+                                     ALC_MAX_AUXILIARY_SENDS,
+                                     0,
                                      0};
         context = alcCreateContext(device, attributes);
         if (!context) {

@@ -29,6 +29,35 @@ struct CodeRange {
 };
 constexpr CodeRange kRanges[] = {{32, 95}, {160, 96}, {0x2013, 20}, {0x20AC, 1}};
 
+constexpr int kRangeCount = static_cast<int>(std::size(kRanges));
+
+// Packs every glyph of kRanges at px pixels into a dim x dim coverage map (top row first) and their places
+// into packed, one list per range; false when they do not all fit (those that fitted are packed). The same
+// font, size and dim always pack the same.
+bool PackGlyphs(const std::vector<uint8_t>& font, int px, int dim, std::vector<uint8_t>& alpha,
+                std::vector<std::vector<stbtt_packedchar>>& packed) {
+    alpha.assign(static_cast<size_t>(dim) * static_cast<size_t>(dim), 0);
+    packed.resize(kRangeCount);
+    for (int r = 0; r < kRangeCount; ++r) {
+        packed[static_cast<size_t>(r)].assign(static_cast<size_t>(kRanges[r].count), stbtt_packedchar{});
+    }
+    stbtt_pack_context pc;
+    if (stbtt_PackBegin(&pc, alpha.data(), dim, dim, 0, 1, nullptr) == 0) {
+        return false;
+    }
+    stbtt_pack_range ranges[kRangeCount];
+    for (int r = 0; r < kRangeCount; ++r) {
+        ranges[r] = {};
+        ranges[r].font_size = STBTT_POINT_SIZE(static_cast<float>(px));
+        ranges[r].first_unicode_codepoint_in_range = static_cast<int>(kRanges[r].first);
+        ranges[r].num_chars = kRanges[r].count;
+        ranges[r].chardata_for_range = packed[static_cast<size_t>(r)].data();
+    }
+    const int ok = stbtt_PackFontRanges(&pc, font.data(), 0, ranges, kRangeCount);
+    stbtt_PackEnd(&pc);
+    return ok != 0;
+}
+
 // White texels whose opacity is the glyph coverage (dim x dim bytes, top row first), bottom row first.
 Image AtlasImage(const std::vector<uint8_t>& alpha, int dim) {
     Image image(dim, dim, Color::Clear());
@@ -85,7 +114,8 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 }
 
 struct Font::Impl {
-    std::vector<uint8_t> bytes;
+    // The font file, shared with the atlases' sources, which pack the glyphs again from it.
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
     stbtt_fontinfo info{};
     int ascent = 0;
     int descent = 0;
@@ -131,9 +161,10 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, std::string name, std::string& error) {
     auto impl = std::make_unique<Impl>();
-    impl->bytes = std::move(bytes);
-    const int offset = impl->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->bytes.data(), 0);
-    if (offset < 0 || stbtt_InitFont(&impl->info, impl->bytes.data(), offset) == 0) {
+    impl->bytes = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    const uint8_t* data = impl->bytes->data();
+    const int offset = impl->bytes->empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || stbtt_InitFont(&impl->info, data, offset) == 0) {
         error = "font '" + name + "' is not a TrueType font";
         return nullptr;
     }
@@ -207,28 +238,11 @@ Font::Baked& Font::BakedFor(float size) {
     }
     auto baked = std::make_unique<Baked>();
     baked->size = px;
-    constexpr int kRangeCount = static_cast<int>(std::size(kRanges));
-    std::vector<std::vector<stbtt_packedchar>> packed(kRangeCount);
+    std::vector<std::vector<stbtt_packedchar>> packed;
     std::vector<uint8_t> alpha;
     int dim = 128;
     for (; dim <= kMaxAtlasSize; dim *= 2) {
-        alpha.assign(static_cast<size_t>(dim) * static_cast<size_t>(dim), 0);
-        stbtt_pack_context pc;
-        if (stbtt_PackBegin(&pc, alpha.data(), dim, dim, 0, 1, nullptr) == 0) {
-            continue;
-        }
-        stbtt_pack_range ranges[kRangeCount];
-        for (int r = 0; r < kRangeCount; ++r) {
-            packed[static_cast<size_t>(r)].assign(static_cast<size_t>(kRanges[r].count), stbtt_packedchar{});
-            ranges[r] = {};
-            ranges[r].font_size = STBTT_POINT_SIZE(static_cast<float>(px));
-            ranges[r].first_unicode_codepoint_in_range = static_cast<int>(kRanges[r].first);
-            ranges[r].num_chars = kRanges[r].count;
-            ranges[r].chardata_for_range = packed[static_cast<size_t>(r)].data();
-        }
-        const int ok = stbtt_PackFontRanges(&pc, impl_->bytes.data(), 0, ranges, kRangeCount);
-        stbtt_PackEnd(&pc);
-        if (ok != 0) {
+        if (PackGlyphs(*impl_->bytes, px, dim, alpha, packed)) {
             break;
         }
     }
@@ -240,8 +254,19 @@ Font::Baked& Font::BakedFor(float size) {
                    std::to_string(kMaxAtlasSize) + " px atlas; some will not be drawn");
     }
     baked->atlas->SetImage(AtlasImage(alpha, dim));
-    // The coverage alone, a quarter of the pixels' size, builds them again once the backend holds its copy.
-    baked->atlas->SetSource([alpha = std::move(alpha), dim] { return AtlasImage(alpha, dim); });
+    // Until a backend first uploads the atlas it holds only the coverage, a quarter of the pixels' size;
+    // after that not even the coverage, as the glyphs can be packed again from the font file if another
+    // context asks.
+    baked->atlas->SetSource([font = impl_->bytes, px, dim, coverage = std::move(alpha)]() mutable {
+        if (coverage.empty()) {
+            std::vector<std::vector<stbtt_packedchar>> places;
+            PackGlyphs(*font, px, dim, coverage, places);
+        }
+        Image image = AtlasImage(coverage, dim);
+        std::vector<uint8_t>().swap(coverage);
+        return image;
+    });
+    baked->atlas->ReleaseCpuCopy();
     baked->atlas->SetWrapMode(WrapMode::Clamp);
     baked->atlas->name = name_ + " atlas " + std::to_string(px) + "px";
     for (int r = 0; r < kRangeCount; ++r) {

@@ -23,6 +23,9 @@ std::shared_ptr<Texture> Texture::FromFile(const std::string& path, std::string&
         }
         return again;
     });
+    // The file was decoded once to check it; its pixels come back when a backend first uploads them, so a
+    // texture that is loaded but never drawn (a font's sprite atlas, a picture of another screen) holds none.
+    texture->ReleaseCpuCopy();
     return texture;
 }
 

@@ -30,7 +30,8 @@ public:
     // Takes over an image's pixels.
     explicit Texture(Image image);
 
-    // Loads an image file; null with a message naming the file when it cannot be read or decoded.
+    // Loads an image file; null with a message naming the file when it cannot be read or decoded. The pixels
+    // are decoded again from the file when first asked for, so an undrawn texture holds only its size.
     static std::shared_ptr<Texture> FromFile(const std::string& path, std::string& error);
 
     int width() const { return image_.width; }   // pixels

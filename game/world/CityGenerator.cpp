@@ -49,6 +49,13 @@ void CityGenerator::Awake() {
     Build();
 }
 
+const CityPlan* CityGenerator::plan() const {
+    if (!plan_ && built_) {
+        plan_ = std::make_unique<CityPlan>(PlanCity(params_, pads_));
+    }
+    return plan_.get();
+}
+
 Object* CityGenerator::city() const {
     return city_.Get();
 }
@@ -115,7 +122,10 @@ void CityGenerator::Build() {
         params.groundExtent = defaults.groundExtent;
     }
 
-    plan_ = std::make_unique<CityPlan>(PlanCity(params, FindPads()));
+    params_ = params;
+    pads_ = FindPads();
+    built_ = true;
+    plan_ = std::make_unique<CityPlan>(PlanCity(params_, pads_));
     triangles_ = 0;
     meshes_ = 0;
     colliders_ = 0;
@@ -129,6 +139,9 @@ void CityGenerator::Build() {
     BuildColliders(*city);
     BuildPaths(*city);
     city->SetActive(true);
+    // The city's objects now hold everything drawn, collided with and driven along; the plan's lists of
+    // boxes, flats and trees are megabytes that nothing reads again.
+    plan_.reset();
 }
 
 void CityGenerator::BuildTiles(Object& parent) {

@@ -59,8 +59,10 @@ public:
     // Builds the city now, replacing any city this generator built before.
     void Build();
 
-    // The plan of the city last built; null before the first build.
-    const CityPlan* plan() const { return plan_.get(); }
+    // The plan of the city last built; null before the first build. Nothing in the game reads it once the
+    // city stands, so the build lets it go and this plans the same city again from the same settings and
+    // pads when asked.
+    const CityPlan* plan() const;
     // The "City" object; null before the first build.
     engine::Object* city() const;
     // Triangles in the city's meshes.
@@ -78,7 +80,11 @@ private:
     void BuildColliders(engine::Object& parent);
     void BuildPaths(engine::Object& parent);
 
-    std::unique_ptr<CityPlan> plan_;
+    // What the last build planned from: with these the plan can always be made again, identical.
+    CityParams params_;
+    std::vector<PadSite> pads_;
+    bool built_ = false;
+    mutable std::unique_ptr<CityPlan> plan_;
     engine::Ref<engine::Object> city_;
     size_t triangles_ = 0;
     size_t meshes_ = 0;

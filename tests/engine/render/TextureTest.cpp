@@ -1,7 +1,8 @@
 // Texture pixels freed while a backend holds its own copy: a texture with a source builds them again when
 // asked, keeping its size and version (so nothing is uploaded again); without a source, or once edited by
-// hand, the pixels are the only copy and stay. Image files and font atlases come with their sources; white
-// images that vary only in opacity go up as that one channel.
+// hand, the pixels are the only copy and stay. Image files and font atlases come with their sources (an image
+// file's pixels wait in the file until first asked for); white images that vary only in opacity go up as that
+// one channel.
 
 #include "engine/render/Texture.h"
 
@@ -63,6 +64,18 @@ TEST(TexturePixels, ImageFilesAndFontAtlasesBuildTheSamePixelsAgain) {
         ASSERT_TRUE(t->released());
         EXPECT_TRUE(t->image().rgba == before);
     }
+}
+
+TEST(TexturePixels, AnImageFileHoldsOnlyItsSizeUntilItsPixelsAreAskedFor) {
+    std::string error;
+    std::shared_ptr<Texture> file = Texture::FromFile(
+        std::string(ROTOR_ASSETS_DIR) + "/Resources/Helicopter/Dolphin/Icons/Dolphin_Rescue.png", error);
+    ASSERT_NE(file, nullptr) << error;
+    EXPECT_TRUE(file->released()) << "nothing has drawn it yet";
+    EXPECT_EQ(file->width(), 64);
+    EXPECT_EQ(file->height(), 64);
+    EXPECT_EQ(file->image().rgba.size(), 64u * 64u * 4u);
+    EXPECT_FALSE(file->released());
 }
 
 TEST(TexturePixels, OnlyWhollyWhiteImagesGoUpAsTheirOpacities) {
