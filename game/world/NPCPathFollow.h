@@ -55,8 +55,9 @@ public:
 private:
     void RecalcStartPoint();
     void SetPath();
-    void IfFinishPath();
-    void Move();
+    // Steps to the next list position; n is the list's length.
+    void IfFinishPath(int n);
+    void Move(const NPCPath& path);
 };
 
 } // namespace game
