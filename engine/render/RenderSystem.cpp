@@ -93,14 +93,25 @@ void RenderSystem::RemoveRenderer(MeshRenderer* renderer) {
 }
 
 void RenderSystem::OnRender(World&) {
-    Collect();
+    if (gathersFrames_) {
+        Collect();
+    }
 }
 
 void RenderSystem::OnEndOfFrame(World&) {
+    if (!gathersFrames_) {
+        ui_.clear();
+        for (const UiSource& source : uiSources_) {
+            if (source.refresh) {
+                source.refresh();
+            }
+        }
+        return;
+    }
     frame_.ui.swap(ui_);
     ui_.clear();
-    for (auto& [id, source] : uiSources_) {
-        source(frame_.ui);
+    for (const UiSource& source : uiSources_) {
+        source.build(frame_.ui);
     }
     backend_->Render(frame_);
     FreeUploadedPixels();
@@ -115,13 +126,14 @@ void RenderSystem::OnEndOfFrame(World&) {
     pendingShots_.clear();
 }
 
-int RenderSystem::AddUiSource(std::function<void(std::vector<UiQuad>&)> source) {
-    uiSources_.emplace_back(nextUiSource_, std::move(source));
+int RenderSystem::AddUiSource(std::function<void(std::vector<UiQuad>&)> source,
+                              std::function<void()> refresh) {
+    uiSources_.push_back({nextUiSource_, std::move(source), std::move(refresh)});
     return nextUiSource_++;
 }
 
 void RenderSystem::RemoveUiSource(int id) {
-    std::erase_if(uiSources_, [id](const auto& s) { return s.first == id; });
+    std::erase_if(uiSources_, [id](const UiSource& s) { return s.id == id; });
 }
 
 void RenderSystem::Collect() {
@@ -379,6 +391,13 @@ bool RenderSystem::Screenshot(const std::string& path) {
     std::vector<UiQuad> lastUi = frame_.ui;
     Collect();
     frame_.ui = std::move(lastUi);
+    if (!gathersFrames_) {
+        // No frame kept its UI pass: the picture gets the UI as it is now.
+        frame_.ui.clear();
+        for (const UiSource& source : uiSources_) {
+            source.build(frame_.ui);
+        }
+    }
     std::string error;
     if (!offscreen_) {
         offscreen_ = OffscreenRenderer::Create(frame_.width, frame_.height, error);

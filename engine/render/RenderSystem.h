@@ -45,19 +45,27 @@ public:
     // UI quads for the current frame, in drawing order, pixels from the bottom-left; emptied once drawn.
     std::vector<UiQuad>& ui() { return ui_; }
     // Adds a source of UI quads that is asked for them each time a frame is drawn; they go over the quads of
-    // ui() (the UI toolkit registers itself here). Returns an id for RemoveUiSource.
-    int AddUiSource(std::function<void(std::vector<UiQuad>&)> source);
+    // ui() (the UI toolkit registers itself here). At the same point of a frame that is not gathered, refresh
+    // runs instead (when given), so that what the source keeps up to date for drawing stays so. Returns an id
+    // for RemoveUiSource.
+    int AddUiSource(std::function<void(std::vector<UiQuad>&)> source, std::function<void()> refresh = {});
     // Stops asking a source; unknown ids are ignored.
     void RemoveUiSource(int id);
 
     // Writes a picture of the scene to a PNG file. Where the backend draws pixels (the window), the frame it
     // draws at the end of this frame is read back and written then (so the window's own meshes are used and
     // nothing is uploaded twice), and errors are logged then. With the null backend the scene is gathered now
-    // (camera hooks included) and drawn offscreen with OpenGL, with the UI of the last frame. False, with an
-    // error line, when no GL context can be had or the file cannot be written.
+    // (camera hooks included) and drawn offscreen with OpenGL, with the UI of the last frame (with gathering
+    // off, the UI as it is now). False, with an error line, when no GL context can be had or the file cannot
+    // be written.
     bool Screenshot(const std::string& path);
     // Gathers the scene into frame() without drawing (OnRender does this each frame).
     void Collect();
+    // Whether each frame is gathered, its UI pass built and handed to the backend (on at first). A run that
+    // neither draws nor reads its frames turns it off: camera hooks are then not sent, frame() stays as it
+    // was, and UI sources only refresh.
+    void SetGathersFrames(bool gathers) { gathersFrames_ = gathers; }
+    bool gathersFrames() const { return gathersFrames_; }
     // Uploads a mesh that is not readable now and frees its lists once the backend holds its copy, so that
     // code building much geometry at once never holds all of it; true when the lists went. Where the backend
     // keeps no copies (headless) or pictures are drawn offscreen, the lists stay for later drawing.
@@ -108,12 +116,18 @@ private:
     std::vector<StaticBatcher::Batch> staticBatches_;
     RenderFrame frame_;
     std::vector<UiQuad> ui_;
-    std::vector<std::pair<int, std::function<void(std::vector<UiQuad>&)>>> uiSources_;
+    struct UiSource {
+        int id;
+        std::function<void(std::vector<UiQuad>&)> build;
+        std::function<void()> refresh;
+    };
+    std::vector<UiSource> uiSources_;
     int nextUiSource_ = 1;
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<OffscreenRenderer> offscreen_;
     std::vector<std::string> pendingShots_; // screenshots to read back from the frame drawn next
     bool freedThisFrame_ = false;           // mesh lists were freed while collecting this frame
+    bool gathersFrames_ = true;             // frames are gathered and drawn (SetGathersFrames)
     std::shared_ptr<Texture> softDot_;      // round soft sprite for particles and flares without one
     std::shared_ptr<Material> defaultParticleMaterial_; // alpha-blended soft dots
 };

@@ -170,8 +170,11 @@ int HeadlessRunner::Run(std::ostream& out) {
     PrepareRun(options_, RuntimePlatform::Headless);
     World world;
     // Nothing in a headless run reads the figures of a plan (dumps show the scene, screenshots draw a frame
-    // of their own), so frames are not planned.
-    world.GetSystem<RenderSystem>().SetBackend(std::make_unique<NullBackend>(false));
+    // of their own), so frames are not planned; without screenshots, which take the last frame's UI, they are
+    // not even gathered.
+    RenderSystem& render = world.GetSystem<RenderSystem>();
+    render.SetBackend(std::make_unique<NullBackend>(false));
+    render.SetGathersFrames(options_.timedemo || player_.takesScreenshots());
     world.input().SetTouchSupported(options_.phone);
     if (options_.prepareWorld) {
         options_.prepareWorld(world);
@@ -186,7 +189,7 @@ int HeadlessRunner::Run(std::ostream& out) {
             return 1;
         }
         offscreen = renderer.get();
-        world.GetSystem<RenderSystem>().SetBackend(std::move(renderer));
+        render.SetBackend(std::move(renderer));
     }
     // A zero-length boot frame builds the first scene, so that actions at time 0 already find it.
     BootWorld(world);

@@ -11,6 +11,7 @@
 #include "engine/runner/Dump.h"
 #include "engine/runner/InputActions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -204,6 +205,11 @@ void SetOnObject(Object& o, const std::string& property, const nlohmann::json& v
 }
 
 } // namespace
+
+bool ScriptPlayer::takesScreenshots() const {
+    return std::any_of(script_.actions.begin(), script_.actions.end(),
+                       [](const ScriptAction& a) { return a.kind == "screenshot"; });
+}
 
 void ScriptPlayer::Apply(World& world, const ScriptAction& a, std::ostream& out) {
     const nlohmann::json& j = a.action;

@@ -28,6 +28,8 @@ public:
     void FrameStarted(double now);
     // Writes the timed frames' report to out when a "measure" action ran.
     void WriteReport(std::ostream& out) const;
+    // Whether the loaded script holds a "screenshot" action.
+    bool takesScreenshots() const;
     // The frame time the last "frame" action set, unscaled s; 0 until one runs.
     float frameTime() const { return frameTime_; }
 

@@ -31,9 +31,11 @@ UiPointerHandler* AsHandler(Behaviour* b) {
 } // namespace
 
 UiSystem::UiSystem(World& world) : world_(world) {
-    // The renderer asks for the UI pass each time it draws, after OnGUI. It was made before this system, so
-    // it is destroyed first and never calls back into a destroyed one.
-    world.GetSystem<RenderSystem>().AddUiSource([this](std::vector<UiQuad>& out) { BuildDrawList(out); });
+    // The renderer asks for the UI pass each time it draws, after OnGUI, and for the layout alone at that
+    // point of a frame it does not draw. It was made before this system, so it is destroyed first and never
+    // calls back into a destroyed one.
+    world.GetSystem<RenderSystem>().AddUiSource([this](std::vector<UiQuad>& out) { BuildDrawList(out); },
+                                                [this] { Layout(); });
 }
 
 UiSystem::~UiSystem() = default;

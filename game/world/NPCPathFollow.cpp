@@ -8,6 +8,7 @@
 #include "game/world/WayPoint.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace game {
@@ -60,9 +61,13 @@ void NPCPathFollow::EndPath() {
 }
 
 void NPCPathFollow::FixedUpdate() {
+    // Resolved once a step: hundreds of vehicles do this every step.
+    NPCPath* path = npcPath.Get();
     if (pathStarted && !pathFinished && startpointOk) {
-        Move();
-    } else if (npcPath && !npcPath->arrayOfWayPoint.empty() && !startpointOk) {
+        if (path) {
+            Move(*path);
+        }
+    } else if (path && !path->arrayOfWayPoint.empty() && !startpointOk) {
         RecalcStartPoint();
     }
 }
@@ -106,11 +111,8 @@ void NPCPathFollow::SetPath() {
     }
 }
 
-void NPCPathFollow::Move() {
-    if (!npcPath) {
-        return;
-    }
-    const auto& list = npcPath->arrayOfWayPoint;
+void NPCPathFollow::Move(const NPCPath& path) {
+    const auto& list = path.arrayOfWayPoint;
     const int n = static_cast<int>(list.size());
     if (wayPointIndex < 0 || wayPointIndex >= n) {
         SetPath();
@@ -136,24 +138,24 @@ void NPCPathFollow::Move() {
     Vec3 aim = w->transform().position() + offset;
     aim.y = position.y;
     const Vec3 toAim = aim - position;
-    if (toAim.SqrLength() > 0) {
+    const float sqrDistance = toAim.SqrLength();
+    if (sqrDistance > 0) {
         rotation = smooth ? Quat::Slerp(rotation, Quat::LookRotation(toAim, Vec3::Up()),
                                         std::min(dt * rotationSpeed, 1.0f))
                           : Quat::FromToRotation(Vec3::Back(), toAim.Normalized());
     }
-    if (toAim.Length() <= wayPointArrivedDistance) {
+    if (std::sqrt(sqrDistance) <= wayPointArrivedDistance) {
         const int before = wayPointIndex == 0 ? n - 1 : wayPointIndex - 1;
         if (WayPoint* previous = list[static_cast<size_t>(before)].Get()) {
             previous->alreadyStopHere = false;
         }
-        IfFinishPath();
+        IfFinishPath(n);
     }
     // One change of the pose: the turn, then the drive along the turned forward axis.
     t.SetPositionAndRotation(position + rotation.Normalized() * Vec3::Forward() * (speed * dt), rotation);
 }
 
-void NPCPathFollow::IfFinishPath() {
-    const int n = static_cast<int>(npcPath->arrayOfWayPoint.size());
+void NPCPathFollow::IfFinishPath(int n) {
     switch (pathType) {
     case PathType::oneWay: {
         wayPointIndex += reverse ? -1 : 1;

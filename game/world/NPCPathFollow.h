@@ -23,24 +23,25 @@ public:
     // What happens at the end of the list.
     enum class PathType { oneWay = 0, loop = 1, pingPong = 2 };
 
-    engine::Ref<NPCPath> npcPath;            // the path followed
-    PathType pathType = PathType::oneWay;    // what happens at the end of the list
-    float speed = 0;                         // along the own forward axis, m/s
-    bool smooth = false;                     // turn gradually (true) or set the heading at once (false)
-    float rotationSpeed = 0;                 // gradual turn, fraction of the remaining turn per second
-    int startPoint = 0;                      // start marker number; a list position once resolved
-    bool reverse = false;                    // travel the list from its end towards its start
-    float wayPointArrivedDistance = 0;       // arrival radius around the aim point, m
-    engine::Vec3 offset;                     // added to every waypoint's position (horizontal parts), m
+    engine::Ref<NPCPath> npcPath;         // the path followed
+    PathType pathType = PathType::oneWay; // what happens at the end of the list
+    float speed = 0;                      // along the own forward axis, m/s
+    bool smooth = false;                  // turn gradually (true) or set the heading at once (false)
+    float rotationSpeed = 0;              // gradual turn, fraction of the remaining turn per second
+    int startPoint = 0;                   // start marker number; a list position once resolved
+    bool reverse = false;                 // travel the list from its end towards its start
+    float wayPointArrivedDistance = 0;    // arrival radius around the aim point, m
+    engine::Vec3 offset;                  // added to every waypoint's position (horizontal parts), m
+    bool autostartPath = false;           // start driving as soon as the follower starts
+    bool pathFinished = false;            // a one-way run has ended
+    bool pathStarted = false;             // driving
+    int wayPointIndex = 0;                // list position of the current target
+    bool stopMove = false;                // waiting at a pause
+    int indexStep = 1;                    // back-and-forth step sign, +1 or -1
+    bool startpointOk = false;            // the start position has been resolved
+    // Read only at the ends of a run, so they come after what every step reads.
     engine::Ref<engine::Object> eventTarget; // receiver of the end-of-path message; none sends nothing
     std::string eventTargetFuncstion;        // name of that message
-    bool autostartPath = false;              // start driving as soon as the follower starts
-    bool pathFinished = false;               // a one-way run has ended
-    bool pathStarted = false;                // driving
-    int wayPointIndex = 0;                   // list position of the current target
-    bool stopMove = false;                   // waiting at a pause
-    int indexStep = 1;                       // back-and-forth step sign, +1 or -1
-    bool startpointOk = false;               // the start position has been resolved
 
     // Starts driving (a one-way run that has finished stays finished).
     void StartPath();
@@ -55,8 +56,9 @@ public:
 private:
     void RecalcStartPoint();
     void SetPath();
-    void IfFinishPath();
-    void Move();
+    // Steps to the next list position; n is the list's length.
+    void IfFinishPath(int n);
+    void Move(const NPCPath& path);
 };
 
 } // namespace game

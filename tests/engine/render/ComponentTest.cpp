@@ -437,6 +437,39 @@ TEST_F(RenderScene, UiQuadsAddedDuringTheFrameAreDrawnOnce) {
     EXPECT_EQ(Frame().uiQuads, 0);
 }
 
+TEST_F(RenderScene, FramesThatAreNotGatheredLeaveTheLastFrameAndOnlyRefreshTheUiSources) {
+    Camera* cam = MakeCamera("cam");
+    int built = 0;
+    int refreshed = 0;
+    system().AddUiSource(
+        [&](std::vector<UiQuad>& out) {
+            ++built;
+            out.push_back(UiQuad::FromRect({0, 0, 10, 10}));
+        },
+        [&] { ++refreshed; });
+    EXPECT_EQ(Frame().uiQuads, 1);
+    ASSERT_EQ(system().frame().cameras.size(), 1u);
+    auto view = [&] {
+        const Matrix4& v = system().frame().cameras[0].view;
+        return std::vector<float>(v.m, v.m + 16);
+    };
+    const std::vector<float> gathered = view();
+    EXPECT_EQ(std::make_pair(built, refreshed), std::make_pair(1, 0));
+
+    system().SetGathersFrames(false);
+    cam->transform().SetPosition({0, 5, -99});
+    system().ui().push_back(UiQuad::FromRect({0, 0, 100, 100}));
+    EXPECT_EQ(Frame().uiQuads, 1); // nothing new reached the backend
+    EXPECT_EQ(std::make_pair(built, refreshed), std::make_pair(1, 1));
+    EXPECT_TRUE(system().ui().empty());
+    EXPECT_EQ(view(), gathered);
+
+    system().SetGathersFrames(true);
+    EXPECT_EQ(Frame().uiQuads, 1);
+    EXPECT_EQ(std::make_pair(built, refreshed), std::make_pair(2, 1));
+    EXPECT_NE(view(), gathered);
+}
+
 TEST(QualityAndSystem, SevenLevelsWithTheNamesTheGameReads) {
     QualitySettings::Reset();
     const auto names = QualitySettings::names();

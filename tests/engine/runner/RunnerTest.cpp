@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runner/HeadlessRunner.h"
 
 #include <csignal>
@@ -186,6 +187,29 @@ TEST(Runner, AScriptThatIsNotARegularFileStopsTheRunWithCode2) {
     }
     std::filesystem::remove_all(folder);
     std::filesystem::remove(fifo);
+}
+
+TEST(Runner, FramesAreGatheredOnlyWhenTheScriptTakesAScreenshot) {
+    // The screenshot lies after the quit: only that the script holds one counts.
+    const std::pair<const char*, bool> cases[] = {
+        {"{\"at\":0,\"quit\":true}\n", false},
+        {"{\"at\":0,\"quit\":true}\n{\"at\":5,\"screenshot\":\"never.png\"}\n", true},
+    };
+    for (const auto& [text, gathers] : cases) {
+        RunnerOptions options;
+        options.headless = true;
+        options.assetsDir = ROTOR_TEST_DATA_DIR "/runner";
+        options.scriptPath = WriteScript("gathering.jsonl", text);
+        options.dataDir = (std::filesystem::temp_directory_path() / "rotor_runner_data").string();
+        std::filesystem::remove_all(options.dataDir);
+        bool gathered = !gathers;
+        options.prepareWorld = [&](World& world) {
+            gathered = world.GetSystem<RenderSystem>().gathersFrames();
+        };
+        std::ostringstream out;
+        ASSERT_EQ(HeadlessRunner(options).Run(out), 0) << text;
+        EXPECT_EQ(gathered, gathers) << text;
+    }
 }
 
 TEST(Runner, DumpsReplaceBytesThatAreNotUtf8InsteadOfAborting) {
