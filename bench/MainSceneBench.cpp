@@ -119,17 +119,24 @@ void BM_MainSceneFlightFrame(benchmark::State& state) {
         state.SkipWithError("no helicopter after Fly Now");
         return;
     }
+    // What the frames drew, averaged over the route: one frame's figures swing with the view.
+    double drawCalls = 0;
+    double triangles = 0;
+    double casters = 0;
+    const RenderBackend& backend = flight.world.GetSystem<RenderSystem>().backend();
     for (auto _ : state) {
         flight.Frame();
         if (frames.gl) {
             frames.gl->Finish();
         }
+        drawCalls += backend.stats().drawCalls;
+        triangles += backend.stats().triangles;
+        casters += backend.stats().shadowCasters;
     }
-    const RenderStats& stats = flight.world.GetSystem<RenderSystem>().backend().stats();
-    state.counters["draw_calls"] = stats.drawCalls;
-    state.counters["triangles_drawn"] = stats.triangles;
-    state.counters["cameras"] = stats.cameras;
-    state.counters["shadow_casters"] = stats.shadowCasters;
+    state.counters["draw_calls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
+    state.counters["triangles_drawn"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
+    state.counters["cameras"] = backend.stats().cameras;
+    state.counters["shadow_casters"] = benchmark::Counter(casters, benchmark::Counter::kAvgIterations);
     state.SetLabel(scaled ? "flight over downtown at 300 m, offscreen GL 1280x720 drawn at half size"
                    : draw ? "flight over downtown at 300 m, offscreen GL 1280x720"
                           : "flight over downtown at 300 m, simulation only");

@@ -836,7 +836,8 @@ void GlBackend::Impl::DrawInstances(const GpuMesh& gm, const engine::DrawBatch& 
         const size_t offset = static_cast<size_t>(b.first) * sizeof(Matrix4) + c * 4 * sizeof(float);
         glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4), reinterpret_cast<void*>(offset));
     }
-    const auto& [offset, count] = gm.subMeshes[static_cast<size_t>(b.subMesh)];
+    const auto& [offset, all] = gm.subMeshes[static_cast<size_t>(b.subMesh)];
+    const GLsizei count = b.indexCount < 0 ? all : std::min(all, static_cast<GLsizei>(b.indexCount));
     glDrawElementsInstanced(GL_TRIANGLES, count, gm.indexType, reinterpret_cast<void*>(offset),
                             static_cast<GLsizei>(b.count));
 }

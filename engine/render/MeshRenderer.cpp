@@ -16,6 +16,9 @@ ROTOR_REFLECT(MeshFilter) {
 ROTOR_REFLECT(MeshRenderer) {
     ROTOR_FIELD(sharedMaterials, "material i draws sub-mesh i");
     ROTOR_FIELD(batchStatic, "merged with other static geometry of its material; the object must not move");
+    ROTOR_FIELD(farIndexCounts, "per sub-mesh, how many of its first indices are drawn beyond farDistance");
+    ROTOR_FIELD(farDistance,
+                "metres from the camera to the bounds beyond which only the far indices are drawn");
 }
 
 Mesh* MeshFilter::mesh() {

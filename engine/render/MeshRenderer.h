@@ -39,6 +39,12 @@ public:
 
     std::vector<std::shared_ptr<Material>> sharedMaterials; // material i draws sub-mesh i
     bool batchStatic = false; // merged with other static geometry of its material; the object must not move
+    // Level of detail without a second mesh: a mesh whose sub-meshes list their plainer part first draws only
+    // the first farIndexCounts[i] indices of sub-mesh i for perspective cameras farther than farDistance from
+    // bounds(). Empty, or a sub-mesh past its end, draws the whole sub-mesh at any distance. A batchStatic
+    // renderer is merged whole and always drawn whole.
+    std::vector<int> farIndexCounts;
+    float farDistance = 0; // metres from the camera to bounds() beyond which only the far indices are drawn
 
     // The first material, shared with every other user.
     Material* sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0].get(); }

@@ -76,6 +76,8 @@ struct DrawItem {
     const Material* material = nullptr; // surface
     Matrix4 world;                      // mesh space to world
     int layer = 0;                      // 0..31, tested against camera culling masks
+    int farIndexCount = -1;             // leading indices of the sub-mesh drawn beyond farDistance; -1 all
+    float farDistance = 0;              // metres from a perspective camera to the item's bounds
 };
 
 // A camera-facing square particle.

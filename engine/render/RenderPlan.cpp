@@ -44,6 +44,18 @@ bool WithinPointLight(const RenderFrame& frame, const Bounds& b) {
     return false;
 }
 
+// How many of its sub-mesh's first indices an item shows a camera: its far range when the camera is a
+// perspective one farther than the item's far distance from its world bounds, else the whole sub-mesh.
+int IndicesFor(const DrawItem& item, const Bounds& world, const CameraProjection& camera) {
+    const int all = item.mesh->indexCount(item.subMesh);
+    if (item.farIndexCount < 0 || item.farIndexCount >= all || camera.projection.At(3, 3) == 1.0f) {
+        return all;
+    }
+    const Vec3 eye = camera.position();
+    const Vec3 d = Vec3::Min(Vec3::Max(eye, world.min()), world.max()) - eye;
+    return Vec3::Dot(d, d) > item.farDistance * item.farDistance ? item.farIndexCount / 3 * 3 : all;
+}
+
 } // namespace
 
 Matrix4 ShadowViewProjection(const CameraProjection& camera, const Vec3& sunDirection, float distance) {
@@ -74,35 +86,43 @@ void RenderPlan::PlanShadows(const RenderFrame& frame, const CameraView& view, C
             item.mesh->indexCount(item.subMesh) == 0 || !LayerVisible(view.cullingMask, item.layer)) {
             continue;
         }
-        if (volume.Intersects(item.mesh->bounds().Transformed(item.world))) {
-            casters_.push_back(static_cast<uint32_t>(i));
+        const Bounds wb = item.mesh->bounds().Transformed(item.world);
+        if (!volume.Intersects(wb)) {
+            continue;
+        }
+        if (const int indices = IndicesFor(item, wb, pass.projection); indices > 0) {
+            casters_.push_back({static_cast<uint32_t>(i), indices});
         }
     }
     // Depth only: grouped by mesh and sub-mesh, whatever the material.
-    std::sort(casters_.begin(), casters_.end(), [&](uint32_t a, uint32_t b) {
-        const DrawItem& x = frame.items[a];
-        const DrawItem& y = frame.items[b];
+    std::sort(casters_.begin(), casters_.end(), [&](const Caster& a, const Caster& b) {
+        const DrawItem& x = frame.items[a.item];
+        const DrawItem& y = frame.items[b.item];
         if (x.mesh != y.mesh) {
             return x.mesh->id() < y.mesh->id();
         }
-        return x.subMesh != y.subMesh ? x.subMesh < y.subMesh : a < b;
+        if (x.subMesh != y.subMesh) {
+            return x.subMesh < y.subMesh;
+        }
+        return a.indexCount != b.indexCount ? a.indexCount < b.indexCount : a.item < b.item;
     });
-    for (uint32_t i : casters_) {
-        const DrawItem& item = frame.items[i];
+    for (const Caster& c : casters_) {
+        const DrawItem& item = frame.items[c.item];
         if (pass.casters.empty() || pass.casters.back().mesh != item.mesh ||
-            pass.casters.back().subMesh != item.subMesh) {
+            pass.casters.back().subMesh != item.subMesh || pass.casters.back().indexCount != c.indexCount) {
             DrawBatch batch;
             batch.kind = BatchKind::Mesh;
             batch.material = item.material;
             batch.mesh = item.mesh;
             batch.subMesh = item.subMesh;
+            batch.indexCount = c.indexCount;
             batch.first = static_cast<uint32_t>(instances.size());
             pass.casters.push_back(batch);
         }
         instances.push_back(item.world);
         ++pass.casters.back().count;
         ++stats.shadowCasters;
-        stats.triangles += item.mesh->indexCount(item.subMesh) / 3;
+        stats.triangles += c.indexCount / 3;
     }
 }
 
@@ -186,6 +206,10 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
             ++stats.tooSmall;
             continue;
         }
+        const int indices = IndicesFor(item, wb, pass.projection);
+        if (indices == 0) {
+            continue;
+        }
         const bool shadowed = wantsShadows && item.material->lit() && shadowVolume.Intersects(wb);
         receivers = receivers || shadowed;
         const Visible v{static_cast<uint32_t>(i),
@@ -194,7 +218,8 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
                         depth,
                         WithinPointLight(frame, wb),
                         depth - radius > detailDepth,
-                        shadowed};
+                        shadowed,
+                        indices};
         (item.material->transparent() ? transparent_ : opaque_).push_back(v);
     }
     // Particles and lines are always blended, so they join the sorted pass.
@@ -254,18 +279,22 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
         if (x.subMesh != y.subMesh) {
             return x.subMesh < y.subMesh;
         }
+        if (a.indexCount != b.indexCount) {
+            return a.indexCount < b.indexCount;
+        }
         return a.depth != b.depth ? a.depth < b.depth : a.item < b.item;
     });
     auto emitMesh = [&](std::vector<DrawBatch>& out, const DrawItem& item, const Visible& v) {
         const bool same = !out.empty() && out.back().kind == BatchKind::Mesh &&
                           out.back().material == item.material && out.back().mesh == item.mesh &&
-                          out.back().subMesh == item.subMesh;
+                          out.back().subMesh == item.subMesh && out.back().indexCount == v.indexCount;
         if (!same) {
             DrawBatch batch;
             batch.kind = BatchKind::Mesh;
             batch.material = item.material;
             batch.mesh = item.mesh;
             batch.subMesh = item.subMesh;
+            batch.indexCount = v.indexCount;
             batch.blend = item.material->blend();
             batch.first = static_cast<uint32_t>(instances.size());
             batch.hazy = v.hazy;
@@ -277,7 +306,7 @@ void RenderPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Ca
         out.back().hazy = out.back().hazy && v.hazy;
         ++out.back().count;
         ++stats.instances;
-        stats.triangles += item.mesh->indexCount(item.subMesh) / 3;
+        stats.triangles += v.indexCount / 3;
     };
     groupDepth_.clear();
     for (const Visible& v : opaque_) {

@@ -33,6 +33,7 @@ struct DrawBatch {
     const Material* material = nullptr; // Mesh and World batches; null World batches draw vertex colours
     const Mesh* mesh = nullptr;         // Mesh batches
     int subMesh = 0;                    // Mesh batches
+    int indexCount = -1;                // Mesh batches: how many of the sub-mesh's first indices; -1 all
     const Texture* texture = nullptr;   // Screen batches; null is white
     // How it combines with the target.
     BlendMode blend = BlendMode::Opaque;
@@ -111,13 +112,14 @@ public:
 
 private:
     struct Visible {
-        uint32_t item; // index into the frame's list of its kind
-        uint8_t kind;  // 0 mesh item, 1 particle batch, 2 line strip
-        int queue;     // render queue
-        float depth;   // view depth of the centre, metres
-        bool pointLit; // within the range of one of the frame's point lights
-        bool hazy;     // all of it deeper in the fog than the camera's detail depth
-        bool shadowed; // lit, and inside the camera's shadow volume
+        uint32_t item;      // index into the frame's list of its kind
+        uint8_t kind;       // 0 mesh item, 1 particle batch, 2 line strip
+        int queue;          // render queue
+        float depth;        // view depth of the centre, metres
+        bool pointLit;      // within the range of one of the frame's point lights
+        bool hazy;          // all of it deeper in the fog than the camera's detail depth
+        bool shadowed;      // lit, and inside the camera's shadow volume
+        int indexCount = 0; // mesh items: indices drawn for this camera, the first of the sub-mesh
     };
     void PlanCamera(const RenderFrame& frame, const CameraView& view, CameraPass& pass);
     void EmitParticles(const RenderFrame& frame, const ParticleBatch& p, CameraPass& pass);
@@ -135,7 +137,11 @@ private:
     std::vector<uint32_t> order_;        // particle drawing order
     std::vector<GroupOrder> groupDepth_; // opaque group ordering
     std::vector<DrawBatch> sorted_;      // opaque batches being reordered
-    std::vector<uint32_t> casters_;      // frame items casting into the current shadow map
+    struct Caster {
+        uint32_t item;  // index into the frame's items
+        int indexCount; // indices drawn into this shadow map, the first of the sub-mesh
+    };
+    std::vector<Caster> casters_; // frame items casting into the current shadow map
     void PlanShadows(const RenderFrame& frame, const CameraView& view, CameraPass& pass);
 };
 

@@ -323,7 +323,9 @@ void RenderSystem::CollectRenderers() {
         const int layer = r->gameObject().layer();
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             if (const Material* m = MaterialFor(*r, static_cast<size_t>(s)); m != nullptr) {
-                frame_.items.push_back({mesh, s, m, world, layer});
+                const size_t k = static_cast<size_t>(s);
+                const int far = k < r->farIndexCounts.size() ? std::max(r->farIndexCounts[k], 0) : -1;
+                frame_.items.push_back({mesh, s, m, world, layer, far, r->farDistance});
             }
         }
     }

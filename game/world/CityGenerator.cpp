@@ -33,6 +33,8 @@ ROTOR_REFLECT(CityGenerator) {
     ROTOR_FIELD(helipadClearRadius, "no building or tree closer than this to a pad's centre, m");
     ROTOR_FIELD(helipadSize, "edge of the square platform under each pad, m");
     ROTOR_FIELD(rooftopHelipadHeight, "pads at least this high stand on a building of their height, m");
+    ROTOR_FIELD(farTileDistance,
+                "from this far from a camera, m, a tile draws its plainer far version; 0 never");
     ROTOR_METHOD(Build);
 }
 
@@ -149,7 +151,7 @@ void CityGenerator::BuildTiles(Object& parent) {
     Object* tiles = world().CreateObject("Tiles", &parent.transform());
     engine::RenderSystem& render = world().GetSystem<engine::RenderSystem>();
     const int perSide = plan_->tilesPerSide;
-    BuildCityGeometry(*plan_, [&](int t, SurfaceBuffers& buffers) {
+    BuildCityGeometry(*plan_, [&](int t, SurfaceBuffers& buffers, const SurfaceTriangles& far) {
         char name[32];
         if (t == perSide * perSide) {
             std::snprintf(name, sizeof name, "Surroundings");
@@ -165,13 +167,21 @@ void CityGenerator::BuildTiles(Object& parent) {
             const std::string partName = std::string(name) + "_" + kSurfaceNames[s];
             triangles_ += buffer.triangleCount();
             Object* part = world().CreateObject(partName, &tile->transform());
+            const size_t farTriangles = far[static_cast<size_t>(s)];
+            const bool hasFar = farTileDistance > 0 && farTriangles < buffer.triangleCount();
             std::shared_ptr<engine::Mesh> mesh = buffer.TakeMesh(partName);
             // Nothing reads the tiles back: once uploaded, only the backend keeps them. Uploading each tile
             // as it is built keeps the lists of one tile in memory at a time rather than the whole city's.
             mesh->MarkNoLongerReadable();
             render.Preload(*mesh);
             part->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
-            part->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(materials[static_cast<size_t>(s)]);
+            auto* renderer = part->AddComponent<engine::MeshRenderer>();
+            renderer->SetSharedMaterial(materials[static_cast<size_t>(s)]);
+            // Far away the tile draws the leading part of its indices, without its trees, cables and jibs.
+            if (hasFar) {
+                renderer->farIndexCounts = {static_cast<int>(farTriangles * 3)};
+                renderer->farDistance = farTileDistance;
+            }
             ++meshes_;
         }
     });

@@ -55,6 +55,7 @@ public:
     float helipadClearRadius = 40;  // no building or tree closer than this to a pad's centre, m
     float helipadSize = 26;         // edge of the square platform under each pad, m
     float rooftopHelipadHeight = 2; // pads at least this high stand on a building of their height, m
+    float farTileDistance = 1000;   // from this far from a camera, m, tiles draw their far version; 0 never
 
     // Builds the city now, replacing any city this generator built before.
     void Build();

@@ -33,7 +33,8 @@ public:
     }
 
     // Within each tile the parts come in the same order as a whole-city pass would add them: flats, quays,
-    // boxes, gables, trees, beams, each in plan order.
+    // boxes, gables, then trees and beams, each in plan order. What comes before the trees is the tile's far
+    // version.
     void Run(const CityTileVisitor& visit) {
         for (size_t t = 0; t < items_.size(); ++t) {
             current_ = t;
@@ -50,6 +51,10 @@ public:
             for (uint32_t i : items.gables) {
                 Gable(plan_.gables[i]);
             }
+            SurfaceTriangles far{};
+            for (size_t s = 0; s < far.size(); ++s) {
+                far[s] = buffers_[s].triangleCount();
+            }
             for (uint32_t i : items.trees) {
                 Tree(plan_.trees[i]);
             }
@@ -57,7 +62,7 @@ public:
                 const CityBeam& b = plan_.beams[i];
                 Out(CitySurface::Plain).AddOrientedBox(b.center, b.size, Quat::Euler(b.euler), b.color);
             }
-            visit(static_cast<int>(t), buffers_);
+            visit(static_cast<int>(t), buffers_, far);
             buffers_ = SurfaceBuffers{};
         }
     }

@@ -1,4 +1,5 @@
 #include "engine/render/CameraMath.h"
+#include "engine/render/Offscreen.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/StaticBatch.h"
 
@@ -126,6 +127,81 @@ TEST_F(PlanTest, ItemsUnderHalfAPixelAcrossInTheDrawnPictureAreSkipped) {
     EXPECT_EQ(quarter.sceneHeight, 60);
     EXPECT_EQ(quarter.stats.instances, 2);
     EXPECT_EQ(quarter.stats.tooSmall, 2);
+}
+
+TEST_F(PlanTest, FarIndexRangesStandInBeyondTheirDistanceFromPerspectiveCamerasOnly) {
+    frame.cameras[0] = ForwardCamera(1000);
+    auto withFar = [&](float z, int indices) {
+        DrawItem item = At(box, lit, {0, 0, z});
+        item.farIndexCount = indices;
+        item.farDistance = 50;
+        return item;
+    };
+    // Distances run from the camera to the nearest face of each box: 49.5 m short of the far distance, the
+    // rest beyond. A count not in threes draws whole triangles; one past the sub-mesh draws all of it.
+    frame.items = {withFar(50, 6), withFar(60, 6), At(box, lit, {0, 0, 70}),
+                   withFar(80, 0), withFar(90, 8), withFar(100, 99)};
+    backend.Render(frame);
+    const CameraPass& pass = backend.plan().cameras[0];
+    ASSERT_EQ(pass.opaque.size(), 2u);
+    const bool fullFirst = pass.opaque[0].indexCount == 36;
+    const DrawBatch& full = pass.opaque[fullFirst ? 0 : 1];
+    const DrawBatch& far = pass.opaque[fullFirst ? 1 : 0];
+    EXPECT_EQ(full.indexCount, 36);
+    EXPECT_EQ(full.count, 3u) << "the box short of its distance, the one without a range, the one past it";
+    EXPECT_EQ(far.indexCount, 6);
+    EXPECT_EQ(far.count, 2u);
+    EXPECT_EQ(backend.stats().triangles, 3 * 12 + 2 * 2) << "an empty range draws nothing";
+
+    // An orthographic camera (a map, an instrument) always shows the full meshes.
+    const CameraProjection map =
+        CameraProjection::Make({0, 0, 0}, Quat::Identity(), true, 60, 100, 0.3f, 1000, {0, 0, 320, 240});
+    frame.cameras[0].view = map.view;
+    frame.cameras[0].projection = map.projection;
+    backend.Render(frame);
+    ASSERT_EQ(backend.plan().cameras[0].opaque.size(), 1u);
+    EXPECT_EQ(backend.plan().cameras[0].opaque[0].indexCount, 36);
+    EXPECT_EQ(backend.stats().instances, 6);
+}
+
+TEST(FarIndexRangePicture, AFarRendererDrawsOnlyTheLeadingTrianglesOfItsSubMesh) {
+    constexpr int kSize = 64;
+    std::string error;
+    const auto renderer = OffscreenRenderer::Create(kSize, kSize, error);
+    if (!renderer) {
+        GTEST_SKIP() << "no offscreen OpenGL: " << error;
+    }
+    // Two white squares side by side, the left one's triangles listed first.
+    const Mesh square = Mesh::Quad(1.5f, 1.5f);
+    Mesh pair;
+    pair.Append(square, Matrix4::TRS({-1, 0, 0}, Quat::Identity(), Vec3::One()));
+    pair.Append(square, Matrix4::TRS({1, 0, 0}, Quat::Identity(), Vec3::One()));
+    const Material white{"Unlit"};
+    RenderFrame frame;
+    frame.width = kSize;
+    frame.height = kSize;
+    CameraView view;
+    const CameraProjection p = CameraProjection::Make({0, 0, -5}, Quat::Identity(), false, 60, 5, 0.3f, 100,
+                                                      ViewportPixelRect(view.viewport, kSize, kSize));
+    view.view = p.view;
+    view.projection = p.projection;
+    view.backgroundColor = Color::Black();
+    frame.cameras.push_back(view);
+    DrawItem item = At(pair, white, {0, 0, 0});
+    item.farIndexCount = 6;
+    for (const float farDistance : {10.0f, 2.0f}) {
+        SCOPED_TRACE(farDistance);
+        item.farDistance = farDistance;
+        frame.items = {item};
+        renderer->Render(frame);
+        const Image image = renderer->ReadPixels();
+        auto shows = [&](const Vec3& at) {
+            const Vec3 px = p.WorldToScreenPoint(at);
+            return image.GetPixel(static_cast<int>(px.x), static_cast<int>(px.y)).r > 0.5f;
+        };
+        EXPECT_TRUE(shows({-1, 0, 0}));
+        EXPECT_EQ(shows({1, 0, 0}), farDistance > 5) << "the right square is drawn only within reach";
+    }
 }
 
 TEST_F(PlanTest, TransparentSurfacesFollowOpaqueOnesFarthestFirst) {

@@ -316,6 +316,30 @@ TEST_F(CityScene, TileMeshesAreValidAndDrawnWithTheCityMaterials) {
     }
 }
 
+TEST_F(CityScene, FarTilesDrawTheLeadingTrianglesOfTheirMeshesWithoutTheTrees) {
+    std::vector<MeshRenderer*> renderers;
+    city_->city()->GetComponentsInChildren(renderers);
+    size_t full = 0;
+    size_t far = 0;
+    for (MeshRenderer* r : renderers) {
+        const Mesh& m = *r->drawnMesh();
+        full += static_cast<size_t>(m.indexCount() / 3);
+        if (r->farIndexCounts.empty()) {
+            far += static_cast<size_t>(m.indexCount() / 3);
+            continue;
+        }
+        SCOPED_TRACE(m.name);
+        EXPECT_EQ(r->farDistance, city_->farTileDistance);
+        ASSERT_EQ(r->farIndexCounts.size(), 1u);
+        const int indices = r->farIndexCounts[0];
+        EXPECT_GE(indices, 0);
+        EXPECT_LT(indices, m.indexCount());
+        EXPECT_EQ(indices % 3, 0);
+        far += static_cast<size_t>(indices / 3);
+    }
+    EXPECT_LT(far, full * 2 / 3) << "trees and beams are over a third of the city's triangles";
+}
+
 TEST_F(CityScene, TrafficPathsRunOnRoadsAndBoatPathsOnWater) {
     Transform* traffic = city_->city()->transform().Find("TrafficPaths");
     ASSERT_NE(traffic, nullptr);
