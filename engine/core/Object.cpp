@@ -61,6 +61,9 @@ void Object::RefreshActive(bool parentActive) {
         return;
     }
     activeInHierarchy_ = now;
+    if (TransformWatcher* watcher = transform_->watcher()) {
+        watcher->OnObjectChanged(*transform_);
+    }
     if (now) {
         // Awake and OnEnable run per component in order, then the children.
         for (size_t i = 0; i < components_.size(); ++i) {

@@ -10,8 +10,9 @@ namespace engine {
 
 enum class Space { Self, World };
 
-// Told when a watched object's world pose changes (its own move or a parent's) or its layer changes. A
-// transform has at most one watcher: the system that keeps a copy of what the object looks like.
+// Told when a watched object's world pose changes (its own move or a parent's), its layer changes or it turns
+// active or inactive in the hierarchy. A transform has at most one watcher: the system that keeps a copy of
+// what the object looks like.
 class TransformWatcher {
 public:
     virtual void OnObjectChanged(Transform& transform) = 0;

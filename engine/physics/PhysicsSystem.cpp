@@ -110,6 +110,7 @@ PhysicsSystem::~PhysicsSystem() {
         b->body_ = {};
         b->colliders_.clear();
         b->settling_ = false;
+        b->touched_ = false;
         b->transform().SetWatcher(nullptr);
     }
     for (ColliderSlot& slot : colliders_) {
@@ -135,8 +136,9 @@ void PhysicsSystem::OnObjectChanged(Transform& transform) {
             }
         } else if (type.IsA(&bodyType)) {
             auto& body = static_cast<Rigidbody&>(*component);
-            if (body.system_ == this && transform.worldVersion() != body.seenVersion_) {
-                body.moved_ = true;
+            if (body.system_ == this) {
+                body.moved_ = body.moved_ || transform.worldVersion() != body.seenVersion_;
+                Touch(body);
             }
         }
     }
@@ -188,6 +190,20 @@ void PhysicsSystem::CenterChanged(Rigidbody& b) {
     Settle(b);
 }
 
+void PhysicsSystem::Touch(Rigidbody& b) {
+    if (!b.touched_) {
+        b.touched_ = true;
+        touched_.push_back(&b);
+    }
+}
+
+void PhysicsSystem::Untouch(Rigidbody& b) {
+    if (b.touched_) {
+        touched_.erase(std::find(touched_.begin(), touched_.end(), &b));
+        b.touched_ = false;
+    }
+}
+
 void PhysicsSystem::MarkDirty(Collider& collider) {
     if (!collider.dirty_) {
         collider.dirty_ = true;
@@ -209,6 +225,7 @@ void PhysicsSystem::RemoveRigidbody(Rigidbody* body) {
         return;
     }
     ReleaseBody(*body);
+    Untouch(*body);
     bodies_.erase(it);
     body->system_ = nullptr;
     Unwatch(body->transform(), body);
@@ -506,6 +523,29 @@ void PhysicsSystem::Sync() {
             PushBody(*b);
         }
     }
+    for (Rigidbody* b : touched_) {
+        b->touched_ = false;
+    }
+    touched_.clear();
+    SyncColliders();
+}
+
+void PhysicsSystem::SyncForQuery() {
+    // In the order of a full sync, so the simulation is told the same things in the same order.
+    std::sort(touched_.begin(), touched_.end(),
+              [](const Rigidbody* a, const Rigidbody* b) { return a->order_ < b->order_; });
+    for (Rigidbody* b : touched_) {
+        b->touched_ = false;
+        SyncActivation(*b);
+        if (b->body_) {
+            PushBody(*b);
+        }
+    }
+    touched_.clear();
+    SyncColliders();
+}
+
+void PhysicsSystem::SyncColliders() {
     reading_.swap(dirty_);
     readLastSync_ = static_cast<int>(reading_.size());
     for (Collider* c : reading_) {
@@ -621,7 +661,7 @@ void PhysicsSystem::OnFixedStep(World&, float dt) {
 
 bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit,
                             TriggerQuery triggers) {
-    Sync();
+    SyncForQuery();
     RayHit found;
     if (!server_.Raycast(ray, maxDistance, layerMask, found, triggers)) {
         return false;

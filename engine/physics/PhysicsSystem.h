@@ -38,7 +38,7 @@ public:
     // How many colliders the last sync read (a still scene reads none; tests and benchmarks look at it).
     int collidersReadLastSync() const { return readLastSync_; }
 
-    // Physics::Raycast for this world: sees every change made since the last step.
+    // Physics::Raycast for this world: sees every move, switch and collider change made since the last step.
     bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit,
                  TriggerQuery triggers);
 
@@ -85,6 +85,15 @@ private:
     ColliderSlot& SlotOf(const Collider& collider) { return colliders_[collider.slot_]; }
     // Makes the simulation match the scene, short of stepping it.
     void Sync();
+    // Brings what a query sees up to date: the bodies moved, switched on or off since the last sync and the
+    // changed colliders. Other field changes wait for the step's sync.
+    void SyncForQuery();
+    // Files the body to be read by the next query (its transform changed or its object turned on or off).
+    void Touch(Rigidbody& body);
+    // Takes the body off that list.
+    void Untouch(Rigidbody& body);
+    // Reads the colliders on the list of changed ones.
+    void SyncColliders();
     // Creates or removes the backend body as the Rigidbody's object turns active or inactive.
     void SyncActivation(Rigidbody& body);
     // Drops the backend body; its colliders look for a body again at the next sync.
@@ -109,6 +118,7 @@ private:
     std::vector<Rigidbody*> bodies_;   // every awake Rigidbody, active or not
     std::vector<Rigidbody*> moving_;   // bodies read back after every step: not resting, by order_
     std::vector<Rigidbody*> settling_; // resting bodies to read back once after the next step
+    std::vector<Rigidbody*> touched_;  // bodies moved or switched since the last sync, for queries
     uint64_t registered_ = 0;          // Rigidbodies registered so far
     // Every enabled collider on an active object (a city's worth: kept in blocks, never copied as it grows).
     std::deque<ColliderSlot> colliders_;

@@ -65,6 +65,7 @@ private:
     bool centerRead_ = false; // synced_.centerOfMass is the simulation's, read after the last shape change
     bool moved_ = false;      // the transform changed (not by a read-back) since the pose was last sent
     bool settling_ = false;   // resting, and waiting to be read back once after the next step
+    bool touched_ = false;    // on the system's list of bodies a query reads before the next sync
     uint64_t order_ = 0;      // when it was registered: bodies are read back in this order
     Synced synced_;
     std::vector<Collider*> colliders_; // colliders that make up the body now

@@ -372,6 +372,39 @@ TEST_F(PhysicsScene, StillCollidersAreNotReadAgainWhileMovedRelayeredAndRefreshe
     EXPECT_EQ(physics.collidersReadLastSync(), 0);
 }
 
+TEST_F(PhysicsScene, RaysBetweenStepsSeeBodiesMovedAndSwitchedOnAndOffByCode) {
+    Object* lift = Make("Lift", {10, 0, 0});
+    Box(lift, Vec3::One());
+    lift->AddComponent<Rigidbody>()->isKinematic = true;
+    Object* crate = Make("Crate", {20, 0, 0});
+    Box(crate, Vec3::One());
+    crate->AddComponent<Rigidbody>()->useGravity = false;
+    Run(2);
+
+    const Ray down{{0, 10, 0}, Vec3::Down()};
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(down, hit));
+    for (Object* o : {lift, crate}) {
+        auto* body = o->GetComponent<Rigidbody>();
+        o->transform().SetPosition({0, 0, 0});
+        ASSERT_TRUE(Physics::Raycast(down, hit)) << o->name();
+        EXPECT_EQ(hit.rigidbody, body) << o->name();
+        EXPECT_NEAR(hit.distance, 9.5f, 1e-3f) << o->name();
+        o->transform().SetPosition({0, 3, 0});
+        ASSERT_TRUE(Physics::Raycast(down, hit)) << o->name() << " moved again before any step";
+        EXPECT_NEAR(hit.distance, 6.5f, 1e-3f) << o->name();
+        o->SetActive(false);
+        EXPECT_FALSE(Physics::Raycast(down, hit)) << o->name() << " switched off";
+        Run(1); // the step takes the body out of the simulation
+        o->SetActive(true);
+        ASSERT_TRUE(Physics::Raycast(down, hit)) << o->name() << " switched on again";
+        EXPECT_EQ(hit.rigidbody, body) << o->name() << " is a body again, not static geometry";
+        EXPECT_NEAR(hit.distance, 6.5f, 1e-3f) << o->name();
+        o->transform().SetPosition({40, 0, 0});
+    }
+    EXPECT_FALSE(Physics::Raycast(down, hit)) << "both moved away";
+}
+
 TEST_F(PhysicsScene, AStillKinematicBodyReadsBackNoVelocityAndTheCentreOfItsColliders) {
     Object* tile = Make("Tile", {0, 0, 0});
     auto* body = tile->AddComponent<Rigidbody>();
