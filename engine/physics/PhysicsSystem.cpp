@@ -516,15 +516,16 @@ void PhysicsSystem::PushCollider(ColliderSlot& slot) {
 }
 
 void PhysicsSystem::Sync() {
-    // One pass: a city's many still bodies are each visited once per sync.
+    // One pass: a city's many still bodies are each visited once per sync. Only bodies on the touched list
+    // can have turned on or off (their objects tell the system).
     for (Rigidbody* b : bodies_) {
-        SyncActivation(*b);
+        if (b->touched_) {
+            b->touched_ = false;
+            SyncActivation(*b);
+        }
         if (b->body_) {
             PushBody(*b);
         }
-    }
-    for (Rigidbody* b : touched_) {
-        b->touched_ = false;
     }
     touched_.clear();
     SyncColliders();
