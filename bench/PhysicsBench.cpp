@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsServer.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <benchmark/benchmark.h>
@@ -301,11 +302,29 @@ void BM_CityStepOverhead(benchmark::State& state) {
     state.counters["overhead_pct"] = 100.0 * (w - r) / r;
 }
 
+// A ray cast between steps, as the chase camera and the autopilot's probes cast several a frame, over the
+// city of components with nothing moved since the last ray: it costs the ray itself, not a visit to each of
+// the 301 bodies.
+void BM_RayBetweenSteps(benchmark::State& state) {
+    ComponentScene scene;
+    for (int step = 0; step < 50; ++step) {
+        scene.Step(step);
+    }
+    engine::PhysicsSystem& physics = scene.world.GetSystem<engine::PhysicsSystem>();
+    const engine::Ray down{scene.helicopter->transform().position() + Vec3(0, 20, 0), Vec3::Down()};
+    for (auto _ : state) {
+        engine::RaycastHit hit;
+        benchmark::DoNotOptimize(
+            physics.Raycast(down, 100, engine::kAllLayers, hit, engine::TriggerQuery::Ignore));
+    }
+}
+
 BENCHMARK_TEMPLATE(BM_CityStep, WrapperScene)->Name("PhysicsCityStep/Wrapper")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_CityStep, RawScene)->Name("PhysicsCityStep/RawBullet")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CityStepOverhead)->Name("PhysicsCityStep/Overhead")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_CityStep, ComponentScene)
     ->Name("PhysicsCityStep/Components")
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RayBetweenSteps)->Name("PhysicsRayBetweenSteps/Components")->Unit(benchmark::kMicrosecond);
 
 } // namespace
