@@ -515,17 +515,21 @@ void PhysicsSystem::PushCollider(ColliderSlot& slot) {
     Remember(slot, d);
 }
 
+void PhysicsSystem::SyncBody(Rigidbody& b) {
+    // Only a body on the touched list can have turned on or off: its object tells the system.
+    if (b.touched_) {
+        b.touched_ = false;
+        SyncActivation(b);
+    }
+    if (b.body_) {
+        PushBody(b);
+    }
+}
+
 void PhysicsSystem::Sync() {
-    // One pass: a city's many still bodies are each visited once per sync. Only bodies on the touched list
-    // can have turned on or off (their objects tell the system).
+    // One pass: a city's many still bodies are each visited once per sync.
     for (Rigidbody* b : bodies_) {
-        if (b->touched_) {
-            b->touched_ = false;
-            SyncActivation(*b);
-        }
-        if (b->body_) {
-            PushBody(*b);
-        }
+        SyncBody(*b);
     }
     touched_.clear();
     SyncColliders();
@@ -536,11 +540,7 @@ void PhysicsSystem::SyncForQuery() {
     std::sort(touched_.begin(), touched_.end(),
               [](const Rigidbody* a, const Rigidbody* b) { return a->order_ < b->order_; });
     for (Rigidbody* b : touched_) {
-        b->touched_ = false;
-        SyncActivation(*b);
-        if (b->body_) {
-            PushBody(*b);
-        }
+        SyncBody(*b);
     }
     touched_.clear();
     SyncColliders();

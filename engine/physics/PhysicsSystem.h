@@ -94,6 +94,8 @@ private:
     void Untouch(Rigidbody& body);
     // Reads the colliders on the list of changed ones.
     void SyncColliders();
+    // Switches the body's backend on or off if its object told of that, and sends what code changed.
+    void SyncBody(Rigidbody& body);
     // Creates or removes the backend body as the Rigidbody's object turns active or inactive.
     void SyncActivation(Rigidbody& body);
     // Drops the backend body; its colliders look for a body again at the next sync.
