@@ -110,9 +110,7 @@ void RenderSystem::OnEndOfFrame(World&) {
     }
     frame_.ui.swap(ui_);
     ui_.clear();
-    for (const UiSource& source : uiSources_) {
-        source.build(frame_.ui);
-    }
+    BuildUiSources();
     backend_->Render(frame_);
     FreeUploadedPixels();
     for (const std::string& path : pendingShots_) {
@@ -130,6 +128,12 @@ int RenderSystem::AddUiSource(std::function<void(std::vector<UiQuad>&)> source,
                               std::function<void()> refresh) {
     uiSources_.push_back({nextUiSource_, std::move(source), std::move(refresh)});
     return nextUiSource_++;
+}
+
+void RenderSystem::BuildUiSources() {
+    for (const UiSource& source : uiSources_) {
+        source.build(frame_.ui);
+    }
 }
 
 void RenderSystem::RemoveUiSource(int id) {
@@ -396,9 +400,7 @@ bool RenderSystem::Screenshot(const std::string& path) {
     if (!gathersFrames_) {
         // No frame kept its UI pass: the picture gets the UI as it is now.
         frame_.ui.clear();
-        for (const UiSource& source : uiSources_) {
-            source.build(frame_.ui);
-        }
+        BuildUiSources();
     }
     std::string error;
     if (!offscreen_) {

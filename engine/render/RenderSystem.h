@@ -122,6 +122,8 @@ private:
         std::function<void()> refresh;
     };
     std::vector<UiSource> uiSources_;
+    // Adds every UI source's quads to frame().ui, after those already there.
+    void BuildUiSources();
     int nextUiSource_ = 1;
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<OffscreenRenderer> offscreen_;

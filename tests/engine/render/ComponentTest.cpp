@@ -15,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SystemInfo.h"
 #include "engine/render/TextMesh.h"
+#include "engine/support/HoldingBackend.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -181,21 +182,6 @@ TEST_F(RenderScene, ARendererDrawsWhatItsObjectHoldsAfterItsComponentsComeAndGo)
     EXPECT_EQ(r->drawnMesh(), other.get());
     EXPECT_EQ(Frame().instances, 1);
 }
-
-namespace {
-// A backend that holds every mesh and texture it is given, as a GPU backend does once it has uploaded them.
-class HoldingBackend final : public RenderBackend {
-public:
-    void Render(const RenderFrame& frame) override { inner_.Render(frame); }
-    const RenderStats& stats() const override { return inner_.stats(); }
-    const char* name() const override { return "holding"; }
-    bool Holds(const Mesh&) const override { return true; }
-    bool Holds(const Texture&) const override { return true; }
-
-private:
-    NullBackend inner_;
-};
-} // namespace
 
 TEST_F(RenderScene, AMeshNoLongerReadableIsFreedOnceHeldAndStillDrawnWithItsCounts) {
     MakeCamera("cam");

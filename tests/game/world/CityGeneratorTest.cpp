@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/support/HoldingBackend.h"
 
 #include <cmath>
 #include <cstdint>
@@ -147,21 +148,6 @@ TEST(CityGenerator, TheSameSeedBuildsTheSameCityAndAnotherSeedAnother) {
     EXPECT_NE(sums[0], sums[2]);
 }
 
-namespace {
-// Takes a copy of every mesh it is given, as the window's GL backend does.
-class UploadingBackend final : public RenderBackend {
-public:
-    void Render(const RenderFrame& frame) override { inner_.Render(frame); }
-    const RenderStats& stats() const override { return inner_.stats(); }
-    const char* name() const override { return "uploading"; }
-    bool Holds(const Mesh&) const override { return true; }
-    bool Upload(const Mesh&) override { return true; }
-
-private:
-    NullBackend inner_;
-};
-} // namespace
-
 TEST(CityGenerator, TilesAreUploadedAsTheyAreBuiltAndKeepTheirCountsAndBoundsWithinTheirSquare) {
     struct Part {
         std::string name;
@@ -181,7 +167,7 @@ TEST(CityGenerator, TilesAreUploadedAsTheyAreBuiltAndKeepTheirCountsAndBoundsWit
     }
 
     World uploaded;
-    uploaded.GetSystem<RenderSystem>().SetBackend(std::make_unique<UploadingBackend>());
+    uploaded.GetSystem<RenderSystem>().SetBackend(std::make_unique<HoldingBackend>());
     CityGenerator* city = MakeCity(uploaded, 4);
     std::vector<MeshRenderer*> renderers;
     city->city()->GetComponentsInChildren(renderers);
