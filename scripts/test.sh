@@ -12,7 +12,12 @@ build="$root/build/asan"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROTOR_SANITIZE=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+# GCC 12's sanitizer runtime, watching __tls_get_addr, takes any thread-local block that starts 16 bytes into
+# a page for one with the header of glibc before 2.25 and reads its bounds from the words before it; the leak
+# check's thread scan then crashes at exit ("Tracer caught signal 11"). Mesa's drivers make thousands of such
+# blocks in every picture test, so the check would fail them by chance. Unwatched, the blocks are still
+# scanned: glibc allocates them on the heap and each thread's own table points at them.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 tests=(ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600)
 # The window tests need a display server: without one (CI), the tests run under a virtual X server.

@@ -1,6 +1,10 @@
 #include "engine/render/Font.h"
 
+#include "engine/core/Log.h"
+
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace engine;
 
@@ -78,4 +82,36 @@ TEST(Fonts, BadFilesSayWhichFile) {
     EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
     EXPECT_EQ(Font::FromMemory({1, 2, 3, 4}, "junk.ttf", error), nullptr);
     EXPECT_NE(error.find("junk.ttf"), std::string::npos);
+}
+
+TEST(Fonts, GlyphsTooBigForTheLargestAtlasAreLeftOutWithAnError) {
+    // DejaVu Sans with its em shrunk from 2048 to 16 units: every glyph comes out 128 times its size, far too
+    // many pixels for any atlas.
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), 12u);
+    auto u16 = [&](size_t at) { return static_cast<size_t>(bytes[at] << 8 | bytes[at + 1]); };
+    auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+    size_t head = 0;
+    for (size_t t = 0; t < u16(4); ++t) {
+        const size_t record = 12 + 16 * t;
+        if (std::string(bytes.begin() + static_cast<long>(record),
+                        bytes.begin() + static_cast<long>(record) + 4) == "head") {
+            head = u32(record + 8);
+        }
+    }
+    ASSERT_NE(head, 0u) << "the font has a head table";
+    bytes[head + 18] = 0; // unitsPerEm, big-endian
+    bytes[head + 19] = 16;
+    std::string error;
+    auto font = Font::FromMemory(std::move(bytes), "giant.ttf", error);
+    ASSERT_NE(font, nullptr) << error;
+
+    LogCapture log;
+    std::vector<GlyphQuad> quads;
+    const Texture* atlas = font->Layout("AB", 6, quads);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->width(), 4096);
+    EXPECT_EQ(atlas->image().rgba.size(), 4096u * 4096u * 4u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "giant.ttf: the glyphs at 6 px do not fit"));
 }
