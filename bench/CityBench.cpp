@@ -40,11 +40,16 @@ void Counters(benchmark::State& state, const game::CityGenerator& city) {
     std::vector<MeshRenderer*> renderers;
     city.city()->GetComponentsInChildren(renderers);
     size_t bytes = 0;
+    size_t vertexBytes = 0;
+    size_t vertices = 0;
     for (const MeshRenderer* r : renderers) {
-        bytes += UploadBytes(*r->drawnMesh());
+        const Mesh& mesh = *r->drawnMesh();
+        bytes += UploadBytes(mesh);
+        vertexBytes += static_cast<size_t>(mesh.vertexCount()) * VertexStride(mesh);
+        vertices += static_cast<size_t>(mesh.vertexCount());
     }
     state.counters["mesh_MB"] = static_cast<double>(bytes) / (1024 * 1024);
-    state.counters["bytes_per_vertex"] = sizeof(MeshVertex);
+    state.counters["bytes_per_vertex"] = static_cast<double>(vertexBytes) / static_cast<double>(vertices);
 }
 
 void BM_CityBuild(benchmark::State& state) {

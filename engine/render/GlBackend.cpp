@@ -508,6 +508,8 @@ bool GlBackend::Impl::Init(std::string& error) {
                           reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
     // Dynamic geometry has no normals; lit variants never draw it, the constant keeps the attribute defined.
     glVertexAttrib3f(1, 0, 1, 0);
+    // Meshes uploaded without texture coordinates read this constant instead.
+    glVertexAttrib2f(3, 0, 0);
     glBindVertexArray(0);
 
     const uint8_t px[4] = {255, 255, 255, 255};
@@ -581,7 +583,8 @@ const GpuMesh* GlBackend::Impl::EnsureMesh(const Mesh& mesh) {
     }
     reported.erase(mesh.id());
 
-    const std::vector<MeshVertex> verts = PackVertices(mesh);
+    const std::vector<uint8_t> verts = PackVertices(mesh);
+    const auto stride = static_cast<GLsizei>(VertexStride(mesh));
     const bool narrow = mesh.indexFormat() == IndexFormat::UInt16;
     const size_t indexSize = narrow ? 2 : 4;
     std::vector<uint8_t> indices(static_cast<size_t>(mesh.indexCount()) * indexSize);
@@ -607,19 +610,6 @@ const GpuMesh* GlBackend::Impl::EnsureMesh(const Mesh& mesh) {
         glGenBuffers(1, &gm.vbo);
         glGenBuffers(1, &gm.ibo);
         glBindVertexArray(gm.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         for (GLuint c = 0; c < 4; ++c) {
             glEnableVertexAttribArray(4 + c);
             glVertexAttribDivisor(4 + c, 1);
@@ -628,9 +618,25 @@ const GpuMesh* GlBackend::Impl::EnsureMesh(const Mesh& mesh) {
     } else {
         glBindVertexArray(gm.vao);
     }
+    // The layout follows the mesh's lists, which may have changed since the last upload.
     glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(),
-                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    if (mesh.hasUV()) {
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    } else {
+        glDisableVertexAttribArray(3);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size()), verts.data(), GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size()), indices.data(),
                  GL_STATIC_DRAW);
     glBindVertexArray(0);

@@ -72,6 +72,7 @@ void Mesh::ReleaseCpuCopy() {
         return;
     }
     releasedVertices_ = static_cast<int>(vertices_.size());
+    releasedUV_ = !uv_.empty();
     releasedIndexCounts_.clear();
     for (std::vector<uint32_t>& s : subMeshes_) {
         releasedIndexCounts_.push_back(static_cast<int>(s.size()));

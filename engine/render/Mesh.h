@@ -38,6 +38,8 @@ public:
     const std::vector<Color>& colors() const { return colors_; }
     // Texture coordinates, one per vertex or none.
     const std::vector<Vec2>& uv() const { return uv_; }
+    // Whether the mesh has texture coordinates; kept once the lists are freed.
+    bool hasUV() const { return released_ ? releasedUV_ : !uv_.empty(); }
     // Number of vertices.
     int vertexCount() const { return released_ ? releasedVertices_ : static_cast<int>(vertices_.size()); }
 
@@ -119,6 +121,7 @@ private:
     bool readable_ = true;
     bool released_ = false;
     int releasedVertices_ = 0;             // vertex count when the lists were freed
+    bool releasedUV_ = false;              // whether it had texture coordinates then
     std::vector<int> releasedIndexCounts_; // index count of each sub-mesh when the lists were freed
 };
 

@@ -32,15 +32,20 @@ Vec3 UnpackNormal(uint32_t packed) {
             UnpackComponent((packed >> 20) & 0x3FFu)};
 }
 
-std::vector<MeshVertex> PackVertices(const Mesh& mesh) {
+size_t VertexStride(const Mesh& mesh) {
+    return mesh.hasUV() ? sizeof(MeshVertex) : offsetof(MeshVertex, uv);
+}
+
+std::vector<uint8_t> PackVertices(const Mesh& mesh) {
     const auto& pos = mesh.vertices();
     const auto& nrm = mesh.normals();
     const auto& col = mesh.colors();
     const auto& uv = mesh.uv();
     const uint32_t up = PackNormal(Vec3::Up());
-    std::vector<MeshVertex> out(pos.size());
+    const size_t stride = VertexStride(mesh);
+    std::vector<uint8_t> out(pos.size() * stride);
     for (size_t i = 0; i < pos.size(); ++i) {
-        MeshVertex& v = out[i];
+        MeshVertex v;
         const uint32_t c = col.empty() ? 0xFFFFFFFFu : PackColor(col[i]);
         const Vec2 t = uv.empty() ? Vec2{} : uv[i];
         v.position[0] = pos[i].x;
@@ -50,13 +55,14 @@ std::vector<MeshVertex> PackVertices(const Mesh& mesh) {
         std::memcpy(v.color, &c, 4);
         v.uv[0] = t.x;
         v.uv[1] = t.y;
+        std::memcpy(&out[i * stride], &v, stride);
     }
     return out;
 }
 
 size_t UploadBytes(const Mesh& mesh) {
     const size_t indexSize = mesh.indexFormat() == IndexFormat::UInt16 ? 2 : 4;
-    return static_cast<size_t>(mesh.vertexCount()) * sizeof(MeshVertex) +
+    return static_cast<size_t>(mesh.vertexCount()) * VertexStride(mesh) +
            static_cast<size_t>(mesh.indexCount()) * indexSize;
 }
 

@@ -169,14 +169,16 @@ void CityGenerator::BuildTiles(Object& parent) {
             Object* part = world().CreateObject(partName, &tile->transform());
             const size_t farTriangles = far[static_cast<size_t>(s)];
             const bool hasFar = farTileDistance > 0 && farTriangles < buffer.triangleCount();
-            std::shared_ptr<engine::Mesh> mesh = buffer.TakeMesh(partName);
+            // Surfaces drawn without a texture leave their coordinates behind, 8 of 28 bytes a vertex.
+            const std::shared_ptr<engine::Material>& material = materials[static_cast<size_t>(s)];
+            std::shared_ptr<engine::Mesh> mesh = buffer.TakeMesh(partName, material->mainTexture != nullptr);
             // Nothing reads the tiles back: once uploaded, only the backend keeps them. Uploading each tile
             // as it is built keeps the lists of one tile in memory at a time rather than the whole city's.
             mesh->MarkNoLongerReadable();
             render.Preload(*mesh);
             part->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
             auto* renderer = part->AddComponent<engine::MeshRenderer>();
-            renderer->SetSharedMaterial(materials[static_cast<size_t>(s)]);
+            renderer->SetSharedMaterial(material);
             // Far away the tile draws the leading part of its indices, without its trees, cables and jibs.
             if (hasFar) {
                 renderer->farIndexCounts = {static_cast<int>(farTriangles * 3)};

@@ -103,13 +103,15 @@ void MeshBuffer::AddOrientedBox(const Vec3& center, const Vec3& size, const Quat
     AddQuad({at(-1, 1, -1), at(-1, 1, 1), at(1, 1, 1), at(1, 1, -1)}, rotation * Vec3::Up(), color, uv);
 }
 
-std::shared_ptr<engine::Mesh> MeshBuffer::TakeMesh(std::string name) {
+std::shared_ptr<engine::Mesh> MeshBuffer::TakeMesh(std::string name, bool withUV) {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = std::move(name);
     mesh->SetVertices(std::move(positions_));
     mesh->SetNormals(std::move(normals_));
     mesh->SetColors(std::move(colors_));
-    mesh->SetUV(std::move(uv_));
+    if (withUV) {
+        mesh->SetUV(std::move(uv_));
+    }
     mesh->SetTriangles(std::move(indices_));
     positions_.clear();
     normals_.clear();

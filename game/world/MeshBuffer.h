@@ -43,8 +43,9 @@ public:
     // Number of triangles so far.
     size_t triangleCount() const { return indices_.size() / 3; }
     bool empty() const { return indices_.empty(); }
-    // The geometry as an engine mesh (this buffer is left empty).
-    std::shared_ptr<engine::Mesh> TakeMesh(std::string name);
+    // The geometry as an engine mesh (this buffer is left empty); without texture coordinates unless withUV,
+    // for surfaces whose material samples no texture.
+    std::shared_ptr<engine::Mesh> TakeMesh(std::string name, bool withUV);
 
 private:
     std::vector<engine::Vec3> positions_;

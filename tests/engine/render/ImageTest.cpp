@@ -193,3 +193,45 @@ TEST_F(OffscreenImages, ResourcesUploadOnceUntilTheyChange) {
     Draw(frame);
     EXPECT_EQ(renderer_->backend().uploadCount(), uploads + 1);
 }
+
+TEST_F(OffscreenImages, AMeshWithoutTextureCoordinatesDrawsTheTexelAtItsMaterialsOffset) {
+    RenderFrame frame;
+    frame.width = 64;
+    frame.height = 64;
+    frame.cameras.push_back(Camera({0, 0, -5}, Quat::Identity(), frame.width, frame.height));
+    Material m("Unlit");
+    m.mainTexture = std::make_shared<Texture>(2, 2, Color::White());
+    m.mainTexture->SetFilterMode(FilterMode::Point);
+    m.mainTexture->SetPixel(0, 0, Color::Red());
+    m.mainTexture->SetPixel(1, 0, Color::Green());
+    m.mainTexture->SetPixel(0, 1, Color::Blue());
+    Mesh quad = Mesh::Quad(2, 2);
+    const std::vector<Vec2> mapped = quad.uv();
+    frame.items.push_back({&quad, 0, &m, Matrix4::Identity(), 0});
+    // One probe in each quarter of the quad, which spans 22 pixels round the centre.
+    const int probes[4][2] = {{27, 27}, {37, 27}, {27, 37}, {37, 37}};
+
+    const Image spread = Draw(frame);
+    for (int a = 0; a < 4; ++a) {
+        for (int b = a + 1; b < 4; ++b) {
+            EXPECT_FALSE(Near(spread.GetPixel(probes[a][0], probes[a][1]),
+                              spread.GetPixel(probes[b][0], probes[b][1])))
+                << "each quarter shows its own texel: " << a << " and " << b;
+        }
+    }
+
+    // Drawn again without its coordinates, the same mesh takes a narrower layout and reads (0, 0), moved here
+    // onto the green texel.
+    m.mainTextureOffset = {0.75f, 0.25f};
+    quad.SetUV({});
+    const Image bare = Draw(frame);
+    for (const auto& p : probes) {
+        EXPECT_TRUE(Near(bare.GetPixel(p[0], p[1]), Color::Green())) << p[0] << ", " << p[1];
+    }
+    quad.SetUV(std::vector<Vec2>(mapped.size()));
+    EXPECT_EQ(Draw(frame).rgba, bare.rgba) << "as coordinates of zero draw it";
+
+    m.mainTextureOffset = {0, 0};
+    quad.SetUV(mapped);
+    EXPECT_EQ(Draw(frame).rgba, spread.rgba) << "its coordinates back, the texture spans it again";
+}
