@@ -1,6 +1,7 @@
 #pragma once
 // A sound clip as a shared resource: decoded 16-bit PCM that any number of sources play. Each world's sound
-// system hands it to its output the first time a source plays it.
+// system hands it to its output the first time a source plays it; the output keeps its own copy, so a clip
+// decoded from a file then frees its samples and decodes the file again if another output asks.
 
 #include "engine/core/Asset.h"
 
@@ -31,12 +32,21 @@ public:
     // Sample frames per second, Hz.
     int frequency() const { return frequency_; }
     // Number of sample frames (one sample per channel each).
-    int64_t frames() const { return static_cast<int64_t>(samples_.size()) / channels_; }
-    // The interleaved samples.
-    std::span<const int16_t> samples() const { return samples_; }
+    int64_t frames() const { return frames_; }
+    // The interleaved samples. Freed ones are decoded from the file again first; empty, with an error line
+    // naming the file, when it no longer decodes to the same clip.
+    std::span<const int16_t> samples() const;
+    // Frees the samples of a clip decoded from a file, keeping its length, channels and frequency; nothing
+    // for one made in memory, whose samples are the only copy.
+    void ReleaseSamples() const;
+    // True while the samples are freed.
+    bool released() const { return released_; }
 
 private:
-    std::vector<int16_t> samples_;
+    mutable std::vector<int16_t> samples_;
+    mutable bool released_ = false;
+    std::string file_; // the file the samples came from; empty for a clip made in memory
+    int64_t frames_ = 0;
     int channels_ = 1;
     int frequency_ = 1;
 };

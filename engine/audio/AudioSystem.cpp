@@ -99,6 +99,8 @@ AudioClipId AudioSystem::Upload(const std::shared_ptr<AudioClip>& clip) {
         clips_.erase(it);
     }
     AudioClipId id = server_.CreateClip(clip->path, clip->samples(), clip->channels(), clip->frequency());
+    // The output holds its own copy now.
+    clip->ReleaseSamples();
     clips_[clip.get()] = {clip, id};
     return id;
 }

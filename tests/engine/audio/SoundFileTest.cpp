@@ -2,11 +2,17 @@
 
 #include "AudioTestUtil.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioServer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -142,3 +148,79 @@ TEST(SoundFile, AClipThatCannotBeLoadedIsNullWithAnErrorLine) {
 }
 
 } // namespace
+
+TEST(SoundFile, AClipFromAFileFreesItsSamplesAndDecodesThemAgainWhenAsked) {
+    const std::vector<int16_t> tone = SineSamples(440, 0.1f);
+    const std::string path = WriteSound("again.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, tone);
+    std::shared_ptr<AudioClip> clip = AudioClip::Load(path);
+    ASSERT_NE(clip, nullptr);
+    clip->ReleaseSamples();
+    EXPECT_TRUE(clip->released());
+    EXPECT_EQ(clip->frames(), static_cast<int64_t>(tone.size())) << "the length outlives the samples";
+    const std::span<const int16_t> again = clip->samples();
+    EXPECT_TRUE(std::equal(again.begin(), again.end(), tone.begin(), tone.end()));
+    EXPECT_FALSE(clip->released());
+
+    std::shared_ptr<AudioClip> made = AudioClip::Create("made", tone, 1, kRate);
+    made->ReleaseSamples();
+    EXPECT_FALSE(made->released()) << "samples made in memory are the only copy";
+    EXPECT_EQ(made->samples().size(), tone.size());
+}
+
+TEST(SoundFile, AFreedClipWhoseFileChangedOrWentPlaysNothingWithAnErrorLine) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> change;
+    };
+    const Case cases[] = {
+        {"removed", [](const std::string& p) { std::filesystem::remove(p); }},
+        {"stereo now",
+         [](const std::string& p) {
+             WriteSound(std::filesystem::path(p).filename().string(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2,
+                        kRate, Stereo(SineSamples(440, 0.1f)));
+         }},
+        {"longer now",
+         [](const std::string& p) {
+             WriteSound(std::filesystem::path(p).filename().string(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1,
+                        kRate, SineSamples(440, 0.2f));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path =
+            WriteSound("changed.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, SineSamples(440, 0.1f));
+        std::shared_ptr<AudioClip> clip = AudioClip::Load(path);
+        ASSERT_NE(clip, nullptr);
+        clip->ReleaseSamples();
+        c.change(path);
+        LogCapture log;
+        Log::SetEchoToStderr(false);
+        EXPECT_TRUE(clip->samples().empty());
+        Log::SetEchoToStderr(true);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+        EXPECT_EQ(clip->frames(), kRate / 10) << "the clip still reads as loaded";
+    }
+}
+
+TEST(SoundFile, EachWorldPlaysAClipFromAFileThatLeavesTheOutputTheOnlyCopy) {
+    const std::string path =
+        WriteSound("worlds.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, SineSamples(500, 1.0f));
+    std::shared_ptr<AudioClip> clip = AudioClip::Load(path);
+    ASSERT_NE(clip, nullptr);
+    AudioSystem::SetPreferredBackend(AudioBackend::Loopback);
+    AudioListener::pause = false;
+    AudioListener::volume = 1;
+    for (int w = 0; w < 2; ++w) {
+        SCOPED_TRACE(w);
+        World world;
+        world.CreateObject("ears")->AddComponent<AudioListener>();
+        auto* source = world.CreateObject("tone")->AddComponent<AudioSource>();
+        source->clip = clip;
+        source->loop = true;
+        source->Play();
+        world.Frame(0.02f);
+        EXPECT_TRUE(clip->released());
+        EXPECT_GT(Rms(Render(world.GetSystem<AudioSystem>().server(), 0.25f)), 0.05f);
+    }
+    AudioSystem::SetPreferredBackend(AudioBackend::Device);
+}
