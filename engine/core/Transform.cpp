@@ -53,8 +53,12 @@ Vec3 Transform::position() const {
         // The world matrix of a root carries its local position unchanged.
         return localPosition_;
     }
-    const Matrix4& m = localToWorldMatrix();
-    return {m.At(0, 3), m.At(1, 3), m.At(2, 3)};
+    if (!dirty_) {
+        return {world_.At(0, 3), world_.At(1, 3), world_.At(2, 3)};
+    }
+    // Only the translation of the world matrix: a child moved with its parent every step (a vehicle's
+    // body) need not build the rest to be read.
+    return parent_->localToWorldMatrix().ProductTranslation(localPosition_);
 }
 
 Quat Transform::rotation() const {

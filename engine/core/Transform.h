@@ -108,15 +108,17 @@ private:
     // Recomputes the world matrix from the local pose and the parent's, and returns it.
     const Matrix4& RebuildWorld() const;
 
-    Vec3 localPosition_;
-    Quat localRotation_;
-    Vec3 localScale_ = Vec3::One();
+    // What a move touches on itself and every transform below comes first, close together: hundreds of
+    // vehicles move every step. The world matrix, read far less often, comes last.
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    mutable Matrix4 world_;
     mutable bool dirty_ = true;
     uint64_t version_ = 0;
     TransformWatcher* watcher_ = nullptr;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::One();
+    mutable Matrix4 world_;
 };
 
 } // namespace engine

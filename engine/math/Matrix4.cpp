@@ -42,18 +42,34 @@ Matrix4 Matrix4::Orthographic(float halfHeight, float aspect, float n, float f) 
     return p;
 }
 
+namespace {
+
+// One element of a product: a row of a times a column given by its four values, summed from the left.
+float RowTimesColumn(const Matrix4& a, int row, const float column[4]) {
+    float s = 0;
+    for (int k = 0; k < 4; ++k) {
+        s += a.At(row, k) * column[k];
+    }
+    return s;
+}
+
+} // namespace
+
 Matrix4 Matrix4::operator*(const Matrix4& o) const {
     Matrix4 r;
     for (int c = 0; c < 4; ++c) {
         for (int row = 0; row < 4; ++row) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k) {
-                s += At(row, k) * o.At(k, c);
-            }
-            r.At(row, c) = s;
+            r.At(row, c) = RowTimesColumn(*this, row, &o.m[c * 4]);
         }
     }
     return r;
+}
+
+Vec3 Matrix4::ProductTranslation(const Vec3& t) const {
+    // TRS puts the translation and a 1 in its last column.
+    const float column[4] = {t.x, t.y, t.z, 1.0f};
+    return {RowTimesColumn(*this, 0, column), RowTimesColumn(*this, 1, column),
+            RowTimesColumn(*this, 2, column)};
 }
 
 Vec4 Matrix4::operator*(const Vec4& v) const {

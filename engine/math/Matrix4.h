@@ -19,6 +19,9 @@ struct Matrix4 {
     float& At(int row, int col) { return m[col * 4 + row]; }
     float At(int row, int col) const { return m[col * 4 + row]; }
     Matrix4 operator*(const Matrix4& o) const;
+    // The translation column of this * TRS(t, r, s) for any r and s, bit for bit as the whole product
+    // gives it, without the rest of the product.
+    Vec3 ProductTranslation(const Vec3& t) const;
     // Full projective transform of a point (divides by w).
     Vec3 MultiplyPoint(const Vec3& p) const;
     // Affine transform of a point (ignores the bottom row).

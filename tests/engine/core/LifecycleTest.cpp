@@ -1,6 +1,8 @@
 #include "TestComponents.h"
 #include "engine/core/Log.h"
 
+#include <bit>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -166,6 +168,27 @@ TEST_F(Lifecycle, SurvivorsStayWhenTheirSceneUnloads) {
     world.UnloadScene(level);
     EXPECT_TRUE(keepRef);
     EXPECT_FALSE(goneRef);
+}
+
+TEST_F(Lifecycle, AMovedChildReadsTheTranslationOfItsWorldMatrix) {
+    Object* root = world.CreateObject("root");
+    Object* middle = world.CreateObject("middle");
+    Object* leaf = world.CreateObject("leaf");
+    middle->transform().SetParent(&root->transform(), false);
+    leaf->transform().SetParent(&middle->transform(), false);
+    middle->transform().SetLocalPositionAndRotation({0.5f, 2, -7}, Quat::Euler(10, 20, 30));
+    leaf->transform().SetLocalPosition({1.25f, -3, 0.1f});
+    leaf->transform().SetLocalScale({2, 2, 2});
+    for (int step = 0; step < 3; ++step) {
+        root->transform().SetPositionAndRotation({1000.3f * static_cast<float>(step), 4, -250.7f},
+                                                 Quat::Euler(0, 37.5f * static_cast<float>(step), 5));
+        // Read before anything rebuilt the matrices below the moved root.
+        const Vec3 read = leaf->transform().position();
+        const Matrix4& m = leaf->transform().localToWorldMatrix();
+        EXPECT_EQ(std::bit_cast<uint32_t>(read.x), std::bit_cast<uint32_t>(m.At(0, 3)));
+        EXPECT_EQ(std::bit_cast<uint32_t>(read.y), std::bit_cast<uint32_t>(m.At(1, 3)));
+        EXPECT_EQ(std::bit_cast<uint32_t>(read.z), std::bit_cast<uint32_t>(m.At(2, 3)));
+    }
 }
 
 TEST(Time, FixedStepsCatchUpAtMostAThirdOfASecondAndStopAtTimeScaleZero) {

@@ -2,7 +2,10 @@
 #include "engine/math/Matrix4.h"
 #include "engine/math/Quat.h"
 
+#include <bit>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace engine;
 
@@ -127,4 +130,29 @@ TEST(Matrices, TrsInverseAndProjection) {
     Matrix4 o = Matrix4::Orthographic(5, 1, 0.3f, 100);
     EXPECT_NEAR(o.MultiplyPoint({5, 5, 0.3f}).x, 1, 1e-5f);
     EXPECT_NEAR(o.MultiplyPoint({5, 5, 0.3f}).z, -1, 1e-5f);
+}
+
+TEST(Matrices, ProductTranslationIsTheWholeProductsLastColumnBitForBit) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-3000, 3000);
+    auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    auto check = [&](const Matrix4& parent, const Vec3& t, const Quat& r, const Vec3& s) {
+        const Matrix4 whole = parent * Matrix4::TRS(t, r, s);
+        const Vec3 only = parent.ProductTranslation(t);
+        EXPECT_EQ(bits(only.x), bits(whole.At(0, 3)));
+        EXPECT_EQ(bits(only.y), bits(whole.At(1, 3)));
+        EXPECT_EQ(bits(only.z), bits(whole.At(2, 3)));
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const Matrix4 parent = Matrix4::TRS({spread(random), spread(random), spread(random)},
+                                            Quat::Euler(spread(random), spread(random), spread(random)),
+                                            {1 + spread(random) * 1e-3f, 1, 2});
+        check(parent, {spread(random), spread(random) * 1e-3f, spread(random)},
+              Quat::Euler(spread(random), 0, 0), {1, 1, 1});
+    }
+    // Signed zeros: the product's sums start from +0, so a parent at -0 with a child at the origin reads +0.
+    const Matrix4 atNegativeZero = Matrix4::TRS({-0.0f, 5, -0.0f}, Quat::Identity(), Vec3::One());
+    check(atNegativeZero, Vec3::Zero(), Quat::Identity(), Vec3::One());
+    check(atNegativeZero, {-0.0f, -0.0f, -0.0f}, Quat::Euler(0, 180, 0), Vec3::One());
+    EXPECT_EQ(bits(atNegativeZero.ProductTranslation(Vec3::Zero()).x), bits(0.0f));
 }
