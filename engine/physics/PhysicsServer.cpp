@@ -7,6 +7,9 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -66,11 +69,18 @@ void MoverWorld::updateAabbs() {
 
 namespace {
 
+bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // A moving body's velocity from its sweep since the last step. A body code has not moved since then (a
 // body once moved by code sweeps on every step, standing still or not) has none, which Bullet would work out
-// through a matrix inverse, a rotation and an arc cosine.
+// through a matrix inverse, a rotation and an arc cosine. A body that only slid, keeping the rotation of an
+// earlier slide, turns as it did then (traffic driving straight does so on a third of its steps).
 void SaveSweep(btRigidBody& body, btScalar timeStep) {
-    if (timeStep != 0 && body.getWorldTransform() == body.getInterpolationWorldTransform()) {
+    const btTransform& to = body.getWorldTransform();
+    const btTransform& from = body.getInterpolationWorldTransform();
+    if (timeStep != 0 && to == from) {
         const btVector3 none(0, 0, 0);
         body.setLinearVelocity(none);
         body.setAngularVelocity(none);
@@ -78,7 +88,26 @@ void SaveSweep(btRigidBody& body, btScalar timeStep) {
         body.setInterpolationAngularVelocity(none);
         return;
     }
+    const bool kept = timeStep != 0 && SameBits(to.getBasis(), from.getBasis());
+    std::unique_ptr<HeldTurn>& held = CollidableOf(&body)->body->heldTurn;
+    if (kept && held && std::bit_cast<uint32_t>(held->step) == std::bit_cast<uint32_t>(timeStep) &&
+        SameBits(held->basis, to.getBasis())) {
+        // Bullet's own linear part, then its bookkeeping.
+        const btVector3 linear = (to.getOrigin() - from.getOrigin()) / timeStep;
+        body.setLinearVelocity(linear);
+        body.setAngularVelocity(held->angular);
+        body.setInterpolationLinearVelocity(linear);
+        body.setInterpolationAngularVelocity(held->angular);
+        body.setInterpolationWorldTransform(to);
+        return;
+    }
     body.saveKinematicState(timeStep);
+    if (kept) {
+        if (!held) {
+            held = std::make_unique<HeldTurn>();
+        }
+        *held = {body.getWorldTransform().getBasis(), timeStep, body.getAngularVelocity()};
+    }
 }
 
 } // namespace

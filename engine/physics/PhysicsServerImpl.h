@@ -147,6 +147,14 @@ struct Shape {
     std::unique_ptr<TriggerObject> triggerObject; // while a live trigger
 };
 
+// The angular velocity of a sweep that kept its rotation: Bullet's depends only on the two rotations and the
+// step, so the next sweep with the same rotation, bit for bit, and the same step has the same one.
+struct HeldTurn {
+    btMatrix3x3 basis; // the rotation kept
+    btScalar step = 0; // s
+    btVector3 angular; // rad/s, as Bullet worked it out
+};
+
 struct Body {
     explicit Body(const btRigidBody::btRigidBodyConstructionInfo& info) : rigidBody(info) {}
 
@@ -175,6 +183,7 @@ struct Body {
     Vec3 preSolveVelocity;          // velocity the solver started from in the last step, m/s
     btTransform lastFinite;         // backend transform before the last step, put back if the step broke it
     bool reportedNonFinite = false; // the one error line for a body that went non-finite has been written
+    std::unique_ptr<HeldTurn> heldTurn; // a moved kinematic body's last sweep that kept its rotation
 };
 
 inline const Collidable* CollidableOf(const btCollisionObject* object) {

@@ -4,7 +4,9 @@
 
 #include "engine/core/Log.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -314,6 +316,41 @@ TEST(PhysicsServer, AKinematicBodyWithItsShapeOffKeepsTheSpeedOfItsMovesAndColli
     EXPECT_EQ(hit.shape, shape);
     EXPECT_NEAR(physics.GetVelocity(car).x, speed, 1e-3f);
     EXPECT_GT(physics.GetVelocity(target).x, speed * 0.9f) << "back in the world where it had driven to";
+}
+
+TEST(PhysicsServer, AKinematicBodySlidingWithTheRotationItKeptReportsTheSpeedsOfAFreshSweepBitForBit) {
+    // Each rotation is kept for a few slides, after a turn onto it.
+    const Quat kept[] = {Quat::Euler(0, 33.3f, 0), Quat::Euler(0, 211.7f, 0), Quat::Euler(4, 97.1f, -2)};
+    auto same = [](const Vec3& a, const Vec3& b) {
+        return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+               std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+               std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+    };
+    PhysicsServer driven;
+    BodyId car = driven.CreateBody(At(BodyType::Kinematic, {0, 0, 0}));
+    driven.AddShape(car, Box({1, 0.75f, 2.2f}));
+    Pose last;
+    int step = 0;
+    for (const Quat& rotation : kept) {
+        for (int i = 0; i < 4; ++i, ++step) {
+            const Pose next{{1.7f * static_cast<float>(step), 0.01f, -0.9f * static_cast<float>(step)},
+                            rotation};
+            driven.SetPose(car, next);
+            driven.Step(kDt);
+            // The same sweep by a body that never swept before.
+            PhysicsServer fresh;
+            BodyDesc from = At(BodyType::Kinematic, last.position);
+            from.pose.rotation = last.rotation;
+            BodyId once = fresh.CreateBody(from);
+            fresh.AddShape(once, Box({1, 0.75f, 2.2f}));
+            fresh.SetPose(once, next);
+            fresh.Step(kDt);
+            EXPECT_TRUE(same(driven.GetVelocity(car), fresh.GetVelocity(once))) << "step " << step;
+            EXPECT_TRUE(same(driven.GetAngularVelocity(car), fresh.GetAngularVelocity(once)))
+                << "step " << step;
+            last = next;
+        }
+    }
 }
 
 TEST(PhysicsServer, TriggerReportsEnterAndExitOnceForASpherePassingThroughABox) {
