@@ -119,11 +119,6 @@ Quat Quat::RotateTowards(const Quat& from, const Quat& to, float maxDeg) {
     return SlerpUnclamped(from, to, std::min(1.0f, maxDeg / angle));
 }
 
-Quat Quat::Normalized() const {
-    float l = std::sqrt(x * x + y * y + z * z + w * w);
-    return l > 1e-12f ? Quat{x / l, y / l, z / l, w / l} : Identity();
-}
-
 Vec3 Quat::EulerAngles() const {
     Quat q = Normalized();
     float r00 = 1 - 2 * (q.y * q.y + q.z * q.z);

@@ -6,6 +6,8 @@
 
 #include "engine/math/Vector.h"
 
+#include <cmath>
+
 namespace engine {
 
 struct Quat {
@@ -41,7 +43,12 @@ struct Quat {
     // Euler angles in degrees, each in [0, 360).
     Vec3 EulerAngles() const;
     Quat Inverse() const { return {-x, -y, -z, w}; }
-    Quat Normalized() const;
+    // Unit length; a quaternion too short to normalise gives identity. Here, not out of line: traffic
+    // normalises several a vehicle every step.
+    Quat Normalized() const {
+        float l = std::sqrt(x * x + y * y + z * z + w * w);
+        return l > 1e-12f ? Quat{x / l, y / l, z / l, w / l} : Identity();
+    }
 
     // Composition: (a * b) applied to v turns v by b first, then by a.
     constexpr Quat operator*(const Quat& b) const {
