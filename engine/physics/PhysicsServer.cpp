@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace engine {
 
@@ -69,8 +68,16 @@ void MoverWorld::updateAabbs() {
 
 namespace {
 
+// Equal bit for bit: float equality would take -0 for +0.
 bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (std::bit_cast<uint32_t>(a[row][column]) != std::bit_cast<uint32_t>(b[row][column])) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // A moving body's velocity from its sweep since the last step. A body code has not moved since then (a
@@ -90,8 +97,8 @@ void SaveSweep(btRigidBody& body, btScalar timeStep) {
     }
     const bool kept = timeStep != 0 && SameBits(to.getBasis(), from.getBasis());
     std::unique_ptr<HeldTurn>& held = CollidableOf(&body)->body->heldTurn;
-    if (kept && held && std::bit_cast<uint32_t>(held->step) == std::bit_cast<uint32_t>(timeStep) &&
-        SameBits(held->basis, to.getBasis())) {
+    // The step is never zero here, so equal steps are equal to the bit.
+    if (kept && held && held->step == timeStep && SameBits(held->basis, to.getBasis())) {
         // Bullet's own linear part, then its bookkeeping.
         const btVector3 linear = (to.getOrigin() - from.getOrigin()) / timeStep;
         body.setLinearVelocity(linear);
