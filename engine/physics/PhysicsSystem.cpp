@@ -111,54 +111,78 @@ PhysicsSystem::~PhysicsSystem() {
         b->colliders_.clear();
         b->settling_ = false;
         b->touched_ = false;
-        b->transform().SetWatcher(nullptr);
     }
     for (ColliderSlot& slot : colliders_) {
         slot.collider->system_ = nullptr;
         slot.collider->owner_ = nullptr;
         slot.collider->dirty_ = false;
-        slot.transform->SetWatcher(nullptr);
+    }
+    for (const auto& watch : watches_) {
+        watch->transform->SetWatcher(nullptr);
     }
 }
 
-void PhysicsSystem::OnObjectChanged(Transform& transform) {
+void PhysicsSystem::Watch::OnObjectChanged(Transform&) {
+    system->Changed(*this);
+}
+
+void PhysicsSystem::Changed(const Watch& watch) {
     if (pulling_) {
         return;
     }
+    for (Collider* collider : watch.colliders) {
+        MarkDirty(*collider);
+    }
+    for (Rigidbody* body : watch.bodies) {
+        body->moved_ = body->moved_ || watch.transform->worldVersion() != body->seenVersion_;
+        Touch(*body);
+    }
+}
+
+void PhysicsSystem::Enlist(Transform& transform) {
+    auto* watch = dynamic_cast<Watch*>(transform.watcher());
+    if (!watch || watch->system != this) {
+        watch = watches_.emplace_back(std::make_unique<Watch>()).get();
+        watch->system = this;
+        watch->transform = &transform;
+        watch->index = watches_.size() - 1;
+        transform.SetWatcher(watch);
+    }
+    watch->colliders.clear();
+    watch->bodies.clear();
     static const TypeInfo& colliderType = Collider::StaticType();
     static const TypeInfo& bodyType = Rigidbody::StaticType();
     for (const auto& component : transform.gameObject().components()) {
         const TypeInfo& type = component->GetType();
         if (type.IsA(&colliderType)) {
-            auto& collider = static_cast<Collider&>(*component);
-            if (collider.system_ == this) {
-                MarkDirty(collider);
+            if (auto* collider = static_cast<Collider*>(component.get()); collider->system_ == this) {
+                watch->colliders.push_back(collider);
             }
         } else if (type.IsA(&bodyType)) {
-            auto& body = static_cast<Rigidbody&>(*component);
-            if (body.system_ == this) {
-                body.moved_ = body.moved_ || transform.worldVersion() != body.seenVersion_;
-                Touch(body);
+            if (auto* body = static_cast<Rigidbody*>(component.get()); body->system_ == this) {
+                watch->bodies.push_back(body);
             }
         }
     }
 }
 
-void PhysicsSystem::Unwatch(Transform& transform, const Component* leaving) {
-    static const TypeInfo& colliderType = Collider::StaticType();
-    static const TypeInfo& bodyType = Rigidbody::StaticType();
-    for (const auto& component : transform.gameObject().components()) {
-        const Component* c = component.get();
-        if (c == leaving) {
-            continue;
-        }
-        const TypeInfo& type = c->GetType();
-        if ((type.IsA(&colliderType) && static_cast<const Collider*>(c)->system_ == this) ||
-            (type.IsA(&bodyType) && static_cast<const Rigidbody*>(c)->system_ == this)) {
-            return;
-        }
+void PhysicsSystem::Delist(Transform& transform, const Component* leaving) {
+    auto* watch = dynamic_cast<Watch*>(transform.watcher());
+    if (!watch || watch->system != this) {
+        return;
+    }
+    std::erase(watch->colliders, leaving);
+    std::erase(watch->bodies, leaving);
+    if (!watch->colliders.empty() || !watch->bodies.empty()) {
+        return;
     }
     transform.SetWatcher(nullptr);
+    size_t index = watch->index;
+    if (index + 1 != watches_.size()) {
+        watches_[index] = std::move(watches_.back());
+        watches_[index]->index = index;
+    }
+    watches_.pop_back();
 }
 
 void PhysicsSystem::Wake(Rigidbody& b) {
@@ -215,7 +239,7 @@ void PhysicsSystem::AddRigidbody(Rigidbody* body) {
     body->system_ = this;
     body->order_ = ++registered_;
     bodies_.push_back(body);
-    body->transform().SetWatcher(this);
+    Enlist(body->transform());
     SyncActivation(*body);
 }
 
@@ -228,7 +252,7 @@ void PhysicsSystem::RemoveRigidbody(Rigidbody* body) {
     Untouch(*body);
     bodies_.erase(it);
     body->system_ = nullptr;
-    Unwatch(body->transform(), body);
+    Delist(body->transform(), body);
 }
 
 void PhysicsSystem::AddCollider(Collider* collider) {
@@ -237,7 +261,7 @@ void PhysicsSystem::AddCollider(Collider* collider) {
     ColliderSlot& slot = colliders_.emplace_back();
     slot.collider = collider;
     slot.transform = &collider->transform();
-    slot.transform->SetWatcher(this);
+    Enlist(*slot.transform);
     MarkDirty(*collider);
 }
 
@@ -258,7 +282,7 @@ void PhysicsSystem::RemoveCollider(Collider* collider) {
         collider->dirty_ = false;
     }
     // The object stays watched while its body or another of its colliders is registered.
-    Unwatch(collider->transform(), collider);
+    Delist(collider->transform(), collider);
 }
 
 void PhysicsSystem::ReleaseBody(Rigidbody& b) {

@@ -24,7 +24,7 @@ class Object;
 class Rigidbody;
 class Transform;
 
-class PhysicsSystem : public System, private TransformWatcher {
+class PhysicsSystem : public System {
 public:
     explicit PhysicsSystem(World& world);
     // Detaches the components still registered.
@@ -46,7 +46,23 @@ private:
     friend class Collider;
     friend class Rigidbody;
 
-    void OnObjectChanged(Transform& transform) override;
+    // The system's watch on one object's transform: the object's registered colliders and bodies, each kind
+    // in the object's component order, so a move reaches them without a look through its other components.
+    struct Watch final : TransformWatcher {
+        PhysicsSystem* system = nullptr;
+        Transform* transform = nullptr;
+        size_t index = 0; // place in watches_
+        std::vector<Collider*> colliders;
+        std::vector<Rigidbody*> bodies;
+        void OnObjectChanged(Transform& transform) override;
+    };
+
+    // Files what the watched object's move or switch changed.
+    void Changed(const Watch& watch);
+    // Watches the transform (if not yet) and lists its object's registered colliders and bodies again.
+    void Enlist(Transform& transform);
+    // Takes the component off its object's watch, and stops watching once nothing of this system is left.
+    void Delist(Transform& transform, const Component* leaving);
     // Puts the collider on the list to read at the next sync.
     void MarkDirty(Collider& collider);
 
@@ -60,8 +76,6 @@ private:
     void Settle(Rigidbody& body);
     // The body's shapes or centre changed: its centre is read again after the next step.
     void CenterChanged(Rigidbody& body);
-    // Stops watching the transform unless something else of this system on its object needs it.
-    void Unwatch(Transform& transform, const Component* leaving);
     void AddCollider(Collider* collider);
     void RemoveCollider(Collider* collider);
 
@@ -124,9 +138,10 @@ private:
     uint64_t registered_ = 0;          // Rigidbodies registered so far
     // Every enabled collider on an active object (a city's worth: kept in blocks, never copied as it grows).
     std::deque<ColliderSlot> colliders_;
-    std::vector<Collider*> dirty_;   // colliders to read at the next sync
-    std::vector<Collider*> reading_; // the list being read (kept for its storage)
-    bool pulling_ = false;           // poses written back from the simulation: not changes to send
+    std::vector<std::unique_ptr<Watch>> watches_; // one per watched transform
+    std::vector<Collider*> dirty_;                // colliders to read at the next sync
+    std::vector<Collider*> reading_;              // the list being read (kept for its storage)
+    bool pulling_ = false; // poses written back from the simulation: not changes to send
     int readLastSync_ = 0;
     ShapeDesc scratch_; // the description being compared with the one sent
 };
