@@ -546,13 +546,16 @@ void PhysicsServer::SetUseGravity(BodyId id, bool useGravity) {
 
 Vec3 PhysicsServer::GetCenterOfMass(BodyId id) const {
     const Body* b = impl_->FindBody(id, "GetCenterOfMass");
+    return b ? Impl::CenterOf(*b) : Vec3();
+}
+
+BodyMotion PhysicsServer::GetMotion(BodyId id) const {
+    const Body* b = impl_->FindBody(id, "GetMotion");
     if (!b) {
         return {};
     }
-    if (b->hasExplicitCenter) {
-        return b->explicitCenter;
-    }
-    return b->dirty ? VolumeCenter(Impl::Solids(*b, false)) : b->appliedCenter;
+    return {ToVec(b->rigidBody.getLinearVelocity()), ToVec(b->rigidBody.getAngularVelocity()),
+            Impl::CenterOf(*b)};
 }
 
 void PhysicsServer::SetCenterOfMass(BodyId id, const Vec3& localCenter) {

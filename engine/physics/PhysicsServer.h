@@ -77,6 +77,13 @@ struct Pose {
     constexpr bool operator==(const Pose&) const = default;
 };
 
+// What a step leaves of a body's motion.
+struct BodyMotion {
+    Vec3 velocity;        // of the centre of mass, m/s
+    Vec3 angularVelocity; // rad/s about the world axes
+    Vec3 centerOfMass;    // in the body's frame, m
+};
+
 // Triangles for mesh shapes, shared between the shapes that use them.
 struct TriangleMesh {
     std::vector<Vec3> vertices;    // positions in the shape's frame, metres
@@ -250,6 +257,10 @@ public:
     void SetCenterOfMass(BodyId body, const Vec3& localCenter);
     // Goes back to the centre computed from the shapes.
     void ResetCenterOfMass(BodyId body);
+
+    // Velocity, angular velocity and centre of mass at once, as the three getters give them: a step reads
+    // them back for every moving body.
+    BodyMotion GetMotion(BodyId body) const;
 
     // Advances the world by dt seconds in exactly one step, then fills the event lists. dt <= 0 does nothing.
     void Step(float dt);

@@ -390,6 +390,13 @@ struct PhysicsServer::Impl {
     static btTransform Frame(const Body& b) {
         return b.rigidBody.getWorldTransform() * bullet::Translation(b.appliedCenter).inverse();
     }
+    // Centre of mass in the body's frame: the one set, or that of its solids.
+    static Vec3 CenterOf(const Body& b) {
+        if (b.hasExplicitCenter) {
+            return b.explicitCenter;
+        }
+        return b.dirty ? VolumeCenter(Solids(b, false)) : b.appliedCenter;
+    }
     // Static bodies that never moved stay out of the per-step work; everything else is kept awake.
     // Dynamic bodies, static ones code moved and kinematic ones code has moved are simulated every step; the
     // others rest, as a city's buildings do.

@@ -598,10 +598,11 @@ void PhysicsSystem::PullBodies() {
                 slot.seenVersion = slot.transform->worldVersion();
             }
         }
-        b->velocity = s.velocity = server_.GetVelocity(b->body_);
-        b->angularVelocity = s.angularVelocity = server_.GetAngularVelocity(b->body_);
+        BodyMotion motion = server_.GetMotion(b->body_);
+        b->velocity = s.velocity = motion.velocity;
+        b->angularVelocity = s.angularVelocity = motion.angularVelocity;
         if (!b->explicitCenter_) {
-            b->centerOfMass = s.centerOfMass = server_.GetCenterOfMass(b->body_);
+            b->centerOfMass = s.centerOfMass = motion.centerOfMass;
         }
     }
     // Resting bodies have no velocity and a centre that moves only with their shapes: only those code

@@ -171,6 +171,20 @@ TEST(PhysicsServer, DragScalesVelocityEachStep) {
     EXPECT_NEAR(physics.GetAngularVelocity(body).y, 4 / (1 + 2 * kDt), 1e-4f);
 }
 
+TEST(PhysicsServer, MotionHoldsWhatTheVelocityAndCentreGettersGive) {
+    PhysicsServer physics;
+    BodyId body = FloatingBox(physics, {0, 10, 0});
+    physics.AddShape(body, Box({0.5f, 0.5f, 0.5f}, {2, 0, 0}));
+    physics.SetVelocity(body, {3, 0, 1});
+    physics.SetAngularVelocity(body, {0, 2, 0});
+    physics.Step(kDt);
+    BodyMotion motion = physics.GetMotion(body);
+    EXPECT_EQ(motion.velocity, physics.GetVelocity(body));
+    EXPECT_EQ(motion.angularVelocity, physics.GetAngularVelocity(body));
+    EXPECT_EQ(motion.centerOfMass, physics.GetCenterOfMass(body));
+    EXPECT_EQ(motion.centerOfMass, Vec3(1, 0, 0));
+}
+
 TEST(PhysicsServer, MassSetAfterCreationTakesEffect) {
     PhysicsServer physics;
     BodyId body = FloatingBox(physics, {0, 10, 0}, 1.0f);
@@ -604,11 +618,12 @@ TEST(PhysicsServer, BadInputGetsAnErrorLineAndChangesNothing) {
     EXPECT_EQ(physics.GetPose(body).position, Vec3());
     physics.DestroyBody(body);
     physics.SetVelocity(body, {1, 0, 0});
+    EXPECT_EQ(physics.GetMotion(body).velocity, Vec3());
     EXPECT_FALSE(physics.AddShape(body, Box({1, 1, 1})));
     physics.Step(NAN);
     RayHit hit;
     EXPECT_FALSE(physics.Raycast({{0, 0, 0}, Vec3()}, 1, kAllLayers, hit));
-    EXPECT_EQ(log.Count(LogLevel::Error), 6) << log.All();
+    EXPECT_EQ(log.Count(LogLevel::Error), 7) << log.All();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no body with id")) << log.All();
     Log::SetEchoToStderr(true);
 }
