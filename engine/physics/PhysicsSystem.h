@@ -49,11 +49,11 @@ private:
     // The system's watch on one object's transform: the object's registered colliders and bodies, each kind
     // in the object's component order, so a move reaches them without a look through its other components.
     struct Watch final : TransformWatcher {
-        PhysicsSystem* system = nullptr;
-        Transform* transform = nullptr;
-        size_t index = 0; // place in watches_
-        std::vector<Collider*> colliders;
-        std::vector<Rigidbody*> bodies;
+        PhysicsSystem* system = nullptr;  // the system that keeps it
+        Transform* transform = nullptr;   // the transform watched
+        size_t index = 0;                 // place in watches_
+        std::vector<Collider*> colliders; // registered colliders on the object
+        std::vector<Rigidbody*> bodies;   // registered bodies on the object
         void OnObjectChanged(Transform& transform) override;
     };
 

@@ -372,6 +372,35 @@ TEST_F(PhysicsScene, StillCollidersAreNotReadAgainWhileMovedRelayeredAndRefreshe
     EXPECT_EQ(physics.collidersReadLastSync(), 0);
 }
 
+TEST_F(PhysicsScene, AMovedObjectHasItsEnabledCollidersReadAgainAsTheyAreSwitchedOnAndOff) {
+    PhysicsSystem& physics = world.GetSystem<PhysicsSystem>();
+    Object* block = Make("Block", {0, 0, 0});
+    BoxCollider* low = Box(block, {2, 2, 2});
+    BoxCollider* high = Box(block, {2, 2, 2}, {0, 4, 0});
+    low->SetEnabled(false);
+    Run(1);
+    block->transform().SetPosition({10, 0, 0});
+    Run(1);
+    EXPECT_EQ(physics.collidersReadLastSync(), 1) << "only the enabled one";
+    low->SetEnabled(true);
+    Run(1);
+    block->transform().SetPosition({20, 0, 0});
+    Run(1);
+    EXPECT_EQ(physics.collidersReadLastSync(), 2);
+    low->SetEnabled(false);
+    high->SetEnabled(false);
+    Run(1);
+    block->transform().SetPosition({30, 0, 0});
+    Run(1);
+    EXPECT_EQ(physics.collidersReadLastSync(), 0);
+    high->SetEnabled(true);
+    block->transform().SetPosition({40, 0, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({{40, 10, 0}, Vec3::Down()}, hit));
+    EXPECT_EQ(hit.collider, high);
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+}
+
 TEST_F(PhysicsScene, RaysBetweenStepsSeeBodiesMovedAndSwitchedOnAndOffByCode) {
     Object* lift = Make("Lift", {10, 0, 0});
     Box(lift, Vec3::One());
